@@ -1,0 +1,77 @@
+#include "Application.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "Log.h"
+
+namespace engine::Application {
+
+namespace {
+std::string gDataDir;
+bool gDataDirMade = false;
+std::string gLanguage;
+int gFrameRate = 60;
+bool gHeadless = false;
+
+std::string HomeBased(const char* xdgVar, const char* fallback) {
+    if (const char* x = std::getenv(xdgVar); x && *x) return std::string(x) + "/quendra";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + fallback + "/quendra";
+}
+}  // namespace
+
+std::string PersistentDataPath() {
+    if (gDataDir.empty()) {
+        if (const char* e = std::getenv("QUENDRA_DATA_DIR"); e && *e)
+            gDataDir = e;
+        else
+            gDataDir = HomeBased("XDG_DATA_HOME", "/.local/share");
+    }
+    if (!gDataDirMade) {
+        std::error_code ec;
+        std::filesystem::create_directories(gDataDir, ec);
+        if (ec) LogError("cannot create the data folder ", gDataDir, ": ", ec.message());
+        gDataDirMade = true;
+    }
+    return gDataDir;
+}
+
+void SetPersistentDataPath(const std::string& dir) {
+    gDataDir = dir;
+    gDataDirMade = false;
+}
+
+std::string ConfigPath() { return HomeBased("XDG_CONFIG_HOME", "/.config"); }
+
+std::string LanguageFromLocale(const std::string& locale) {
+    std::string l = locale.substr(0, locale.find_first_of(".@"));
+    if (l.empty() || l == "C" || l == "POSIX") return "en";
+    std::string lang = l.substr(0, l.find_first_of("_-"));
+    for (auto& ch : lang) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lang == "zh") {
+        std::string region = l.size() > 3 ? l.substr(3) : "";
+        if (region == "TW" || region == "HK" || region == "MO" || region == "Hant") return "zh-Hant";
+        return "zh-Hans";
+    }
+    return lang;
+}
+
+std::string SystemLanguage() {
+    if (!gLanguage.empty()) return gLanguage;
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (const char* v = std::getenv(var); v && *v) return LanguageFromLocale(v);
+    }
+    return "en";
+}
+
+void SetSystemLanguage(const std::string& code) { gLanguage = code; }
+
+int TargetFrameRate() { return gFrameRate; }
+void SetTargetFrameRate(int fps) { gFrameRate = fps > 0 ? fps : 60; }
+
+bool IsHeadless() { return gHeadless; }
+void SetHeadless(bool headless) { gHeadless = headless; }
+
+}  // namespace engine::Application
