@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Sprite.h"
+
+namespace bundle {
+
+enum class AssetKind { Any, Template, SpriteAtlas, Bytes, Config, AudioClip, Texture };
+
+struct Asset {
+    virtual ~Asset() = default;
+    AssetKind kind = AssetKind::Any;
+    std::string path;  // project path, "Assets/Game/GameRes/..."
+};
+using AssetPtr = std::shared_ptr<Asset>;
+
+// Raw bytes (".bytes" files such as the table file and card pictures); also readable as text.
+struct BytesAsset : Asset {
+    std::vector<std::uint8_t> bytes;
+    std::string text() const { return std::string(bytes.begin(), bytes.end()); }
+};
+
+// A JSON configuration asset (".asset").
+struct ConfigAsset : Asset {
+    nlohmann::json data;
+};
+
+// A sound file; the audio backend decodes it from the file path.
+struct AudioClipAsset : Asset {
+    std::string filePath;  // on disk
+    double length = 0;     // seconds, when known
+};
+
+// A picture (".png", ".jpg").
+struct TextureAsset : Asset {
+    std::shared_ptr<engine::Texture> texture;
+};
+
+class TemplateAsset;     // TemplateAsset.h
+class SpriteAtlasAsset;  // SpriteAtlas.h
+
+// The asset-bundle manager: assets by project path from the bundle folder the build lays out.
+class BundleManager {
+public:
+    static BundleManager& Instance();
+
+    // The folder holding "Assets/..." (the build's bundle folder by default).
+    void Init(const std::string& bundleRoot);
+    const std::string& root() const { return mRoot; }
+
+    // Synchronous load; null and one stderr line when missing, malformed or of another kind.
+    AssetPtr Load(const std::string& path, AssetKind kind = AssetKind::Any);
+    template <class T>
+    std::shared_ptr<T> Load(const std::string& path, AssetKind kind = AssetKind::Any) {
+        return std::dynamic_pointer_cast<T>(Load(path, kind));
+    }
+    // Asynchronous load: the callback runs on a later frame with the asset (or null) and an error text
+    // (empty on success).
+    using LoadCallback = std::function<void(AssetPtr, const std::string& error)>;
+    void LoadAsync(const std::string& path, AssetKind kind, LoadCallback callback);
+
+    // The file on disk for a project path (exists or not).
+    std::string FilePath(const std::string& path) const;
+    bool Exists(const std::string& path) const;
+    // Drops cached assets (tests that rewrite files).
+    void ClearCache();
+
+private:
+    std::string mRoot;
+    struct Impl;
+    std::shared_ptr<Impl> mImpl;
+};
+
+}  // namespace bundle
