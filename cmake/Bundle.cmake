@@ -10,3 +10,11 @@ add_custom_command(
   DEPENDS ${QUENDRA_RES_FILES}
   COMMENT "Laying out the asset bundle")
 add_custom_target(bundle ALL DEPENDS ${QUENDRA_BUNDLE_STAMP})
+
+# The asset-bundle manager reads this folder unless told otherwise (--bundle, $QUENDRA_BUNDLE_DIR).
+if(TARGET quendra_bundle)
+  get_target_property(_quendra_bundle_type quendra_bundle TYPE)
+  if(NOT _quendra_bundle_type STREQUAL "INTERFACE_LIBRARY")
+    target_compile_definitions(quendra_bundle PRIVATE QUENDRA_DEFAULT_BUNDLE_DIR="${QUENDRA_BUNDLE_DIR}")
+  endif()
+endif()

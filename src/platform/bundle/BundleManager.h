@@ -48,7 +48,10 @@ class SpriteAtlasAsset;  // SpriteAtlas.h
 // The asset-bundle manager: assets by project path from the bundle folder the build lays out.
 class BundleManager {
 public:
+    BundleManager();
     static BundleManager& Instance();
+    // $QUENDRA_BUNDLE_DIR, else the bundle folder of the build this library came from.
+    static std::string DefaultRoot();
 
     // The folder holding "Assets/..." (the build's bundle folder by default).
     void Init(const std::string& bundleRoot);
@@ -60,21 +63,38 @@ public:
     std::shared_ptr<T> Load(const std::string& path, AssetKind kind = AssetKind::Any) {
         return std::dynamic_pointer_cast<T>(Load(path, kind));
     }
+    // Like Load, but writes nothing: the error text (empty on success) goes to the caller.
+    AssetPtr TryLoad(const std::string& path, AssetKind kind, std::string& error);
     // Asynchronous load: the callback runs on a later frame with the asset (or null) and an error text
     // (empty on success).
     using LoadCallback = std::function<void(AssetPtr, const std::string& error)>;
     void LoadAsync(const std::string& path, AssetKind kind, LoadCallback callback);
+    template <class T>
+    void LoadAsync(const std::string& path, AssetKind kind, std::function<void(std::shared_ptr<T>, const std::string&)> cb) {
+        LoadAsync(path, kind, [cb = std::move(cb)](AssetPtr a, const std::string& e) {
+            if (cb) cb(std::dynamic_pointer_cast<T>(a), e);
+        });
+    }
+    // Start-up: checks the bundle folder and reports on a later frame (true when the folder is there).
+    void InitializeAsync(std::function<void(bool ok)> done);
+    // Number of asynchronous loads not yet completed.
+    std::size_t PendingCount() const;
 
     // The file on disk for a project path (exists or not).
     std::string FilePath(const std::string& path) const;
     bool Exists(const std::string& path) const;
     // Drops cached assets (tests that rewrite files).
     void ClearCache();
+    bool IsCached(const std::string& path) const;
 
 private:
     std::string mRoot;
     struct Impl;
     std::shared_ptr<Impl> mImpl;
 };
+
+// The kind a file's extension gives (Any when the extension is not an asset kind).
+AssetKind KindOfPath(const std::string& path);
+const char* KindName(AssetKind kind);
 
 }  // namespace bundle
