@@ -16,6 +16,10 @@ Engine::Engine() : mPrevious(gCurrent) { gCurrent = this; }
 
 Engine::~Engine() {
     DestroyAll();
+    while (!mServices.empty()) {
+        auto last = std::move(mServices.back());
+        mServices.pop_back();
+    }
     gCurrent = mPrevious;
 }
 

@@ -4,7 +4,9 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <typeindex>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Clock.h"
@@ -97,6 +99,23 @@ public:
     void ComponentAwoken(Component* c);
     std::int64_t NextInstanceId() { return ++mNextInstanceId; }
 
+    // Per-engine state of other modules (event system, audio, layout), made on first use with the engine
+    // as its constructor argument and destroyed with the engine, after its objects, newest first.
+    template <class T>
+    T& Service() {
+        if (T* s = FindService<T>()) return *s;
+        auto made = std::make_shared<T>(*this);
+        T* raw = made.get();
+        mServices.emplace_back(std::type_index(typeid(T)), std::move(made));
+        return *raw;
+    }
+    template <class T>
+    T* FindService() const {
+        for (auto& s : mServices)
+            if (s.first == std::type_index(typeid(T))) return static_cast<T*>(s.second.get());
+        return nullptr;
+    }
+
 private:
     void RunUpdates();
     void FlushDestroy();
@@ -127,6 +146,7 @@ private:
     bool mPaused = false, mQuitRequested = false, mInStep = false;
     std::int64_t mNextInstanceId = 0;
     Engine* mPrevious = nullptr;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> mServices;
 };
 
 }  // namespace engine

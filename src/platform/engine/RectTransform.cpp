@@ -10,8 +10,9 @@ Rect RectTransform::ParentRect() const {
     return p->transform()->rect();
 }
 
-Rect RectTransform::rect() const {
-    Rect pr = ParentRect();
+Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+
+Rect RectTransform::RectIn(const Rect& pr) const {
     Vector2 size{pr.width * (mAnchorMax.x - mAnchorMin.x) + mSizeDelta.x,
                  pr.height * (mAnchorMax.y - mAnchorMin.y) + mSizeDelta.y};
     return {-mPivot.x * size.x, -mPivot.y * size.y, size.x, size.y};
@@ -46,6 +47,10 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 
 Vector3 RectTransform::localPosition() const {
     Rect pr = ParentRect();
+    return LocalPositionIn(pr);
+}
+
+Vector3 RectTransform::LocalPositionIn(const Rect& pr) const {
     Vector2 amin = pr.min() + pr.size().Scale(mAnchorMin);
     Vector2 amax = pr.min() + pr.size().Scale(mAnchorMax);
     Vector2 ref = Vector2::Lerp(amin, amax, mPivot);
@@ -59,8 +64,11 @@ void RectTransform::SetLocalPosition(Vector3 p) {
     mAnchoredPosition.z = p.z;
 }
 
-Affine2 RectTransform::LocalToParent() const {
-    Vector3 lp = localPosition();
+Affine2 RectTransform::LocalToParent() const { return LocalToParentIn(ParentRect()); }
+
+Affine2 RectTransform::LocalToParentIn(const Rect& parentRect) const {
+    Vector3 lp = LocalPositionIn(parentRect);
+    if (mRotationZ == 0) return {mLocalScale.x, 0, 0, mLocalScale.y, lp.x, lp.y};  // the common case, without trig
     return Affine2::TRS({lp.x, lp.y}, mRotationZ, {mLocalScale.x, mLocalScale.y});
 }
 

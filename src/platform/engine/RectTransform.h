@@ -42,6 +42,9 @@ public:
 
     // The rect in local space (pivot at the origin).
     Rect rect() const;
+    // rect() and LocalToParent() for a known parent rect, so walks over a tree compute each rect once.
+    Rect RectIn(const Rect& parentRect) const;
+    Affine2 LocalToParentIn(const Rect& parentRect) const;
     Vector2 size() const { return rect().size(); }
 
     Vector3 localPosition() const;
@@ -61,6 +64,7 @@ public:
 
 private:
     Rect ParentRect() const;
+    Vector3 LocalPositionIn(const Rect& parentRect) const;
 
     Vector2 mAnchorMin{0.5f, 0.5f};
     Vector2 mAnchorMax{0.5f, 0.5f};

@@ -1,0 +1,252 @@
+#include "platform/engine/ui/DrawOrder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/RectTransform.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Coordinates.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Mask.h"
+#include "platform/engine/ui/ParticleSystem.h"
+#include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/Text.h"
+
+namespace engine {
+
+Image* DrawItem::image() const { return kind == DrawKind::Image ? static_cast<Image*>(graphic) : nullptr; }
+RawImage* DrawItem::rawImage() const { return kind == DrawKind::RawImage ? static_cast<RawImage*>(graphic) : nullptr; }
+Text* DrawItem::textGraphic() const { return kind == DrawKind::Text ? static_cast<Text*>(graphic) : nullptr; }
+
+namespace {
+
+enum Role : unsigned {
+    kGraphic = 1u << 0,
+    kCanvas = 1u << 1,
+    kGroup = 1u << 2,
+    kRectMask = 1u << 3,
+    kMask = 1u << 4,
+    kParticles = 1u << 5,
+    kRaycaster = 1u << 6,
+    kImage = 1u << 7,
+    kRawImage = 1u << 8,
+    kText = 1u << 9,
+};
+
+// What a component type means to the draw order, looked up by its dynamic type: a scene of thousands of
+// components must not pay several dynamic casts per component per frame.
+unsigned RolesOf(const Component* c) {
+    struct Entry {
+        const std::type_info* type;
+        unsigned roles;
+    };
+    static std::vector<Entry> cache;
+    const std::type_info* t = &typeid(*c);
+    for (auto& e : cache)
+        if (e.type == t) return e.roles;
+    unsigned r = 0;
+    if (dynamic_cast<const Graphic*>(c)) r |= kGraphic;
+    if (dynamic_cast<const Image*>(c)) r |= kImage;
+    if (dynamic_cast<const RawImage*>(c)) r |= kRawImage;
+    if (dynamic_cast<const Text*>(c)) r |= kText;
+    if (dynamic_cast<const Canvas*>(c)) r |= kCanvas;
+    if (dynamic_cast<const CanvasGroup*>(c)) r |= kGroup;
+    if (dynamic_cast<const RectMask2D*>(c)) r |= kRectMask;
+    if (dynamic_cast<const Mask*>(c)) r |= kMask;
+    if (dynamic_cast<const ParticleSystem*>(c)) r |= kParticles;
+    if (dynamic_cast<const GraphicRaycaster*>(c)) r |= kRaycaster;
+    cache.push_back({t, r});
+    return r;
+}
+
+Rect WorldBounds(const Affine2& m, const Rect& r) {
+    Vector2 c[4] = {m.Apply(r.min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.max()), m.Apply({r.xMin(), r.yMax()})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return Rect::MinMax(x0, y0, x1, y1);
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect::MinMax(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+View RootView(const Canvas* canvas, const Rect& rect, const Affine2& world) {
+    if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) {
+        const Camera* cam = canvas->worldCamera && !canvas->worldCamera->IsDestroying() ? canvas->worldCamera : Camera::main();
+        if (cam) return cam->view();
+    }
+    View v;
+    v.center = world.Apply(rect.center());
+    float yScale = std::sqrt(world.c * world.c + world.d * world.d);
+    float h = rect.height * yScale;
+    v.orthographicSize = h > 0 ? h / 2 : 9.6f;
+    return v;
+}
+
+}  // namespace
+
+struct RenderQueue::State {
+    Rect rect;
+    Affine2 world;
+    float alpha = 1;
+    bool blocks = true;
+    bool raycaster = true;
+    bool clipped = false;
+    Rect clip;
+    int group = -1;
+    Canvas* canvas = nullptr;
+    View view;
+};
+
+int RenderQueue::NewGroup(int layer, int order) {
+    if (mUsedGroups == mGroups.size()) mGroups.emplace_back();
+    Group& g = mGroups[mUsedGroups];
+    g.layer = layer;
+    g.order = order;
+    g.seq = static_cast<int>(mUsedGroups);
+    g.items.clear();
+    return static_cast<int>(mUsedGroups++);
+}
+
+void RenderQueue::Build() { Build(Engine::Current()); }
+
+void RenderQueue::Build(Engine& eng) {
+    mUsedGroups = 0;
+    State top;
+    for (GameObject* r : eng.roots())
+        if (r->activeSelf() && !r->IsDestroyed()) Visit(r, top);
+
+    mOrder.resize(mUsedGroups);
+    for (std::size_t i = 0; i < mUsedGroups; ++i) mOrder[i] = static_cast<int>(i);
+    std::sort(mOrder.begin(), mOrder.end(), [this](int a, int b) {
+        const Group& x = mGroups[a];
+        const Group& y = mGroups[b];
+        if (x.layer != y.layer) return x.layer < y.layer;
+        if (x.order != y.order) return x.order < y.order;
+        return x.seq < y.seq;
+    });
+    mItems.clear();
+    bool haveLooseView = false;
+    View looseView;
+    for (int gi : mOrder) {
+        Group& g = mGroups[gi];
+        for (auto& item : g.items) {
+            item.sortingLayer = g.layer;
+            item.sortingOrder = g.order;
+            if (item.kind == DrawKind::Particles && !item.canvas) {
+                if (!haveLooseView) {
+                    Camera* cam = Camera::main();
+                    looseView = cam ? cam->view() : ViewOf(FirstRootCanvas());
+                    haveLooseView = true;
+                }
+                item.view = looseView;
+            }
+            mItems.push_back(item);
+        }
+    }
+}
+
+void RenderQueue::Visit(GameObject* go, const State& parent) {
+    RectTransform* rt = go->transform();
+    State s = parent;
+    s.rect = rt->RectIn(parent.rect);
+    s.world = parent.world * rt->LocalToParentIn(parent.rect);
+
+    const auto& comps = go->components();
+    const std::size_t n = comps.size();
+    unsigned all = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = comps[i].get();
+        if (c != rt) all |= RolesOf(c);
+    }
+    if (all == 0) {
+        for (GameObject* ch : go->children())
+            if (ch->activeSelf()) Visit(ch, s);
+        return;
+    }
+
+    bool hideOwnGraphic = false;
+    bool clipsChildren = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = comps[i].get();
+        unsigned r = c == rt ? 0 : RolesOf(c);
+        if (r & kCanvas) {
+            auto* canvas = static_cast<Canvas*>(c);
+            if (!canvas->enabled()) return;  // a disabled canvas shows nothing below it
+            bool root = s.canvas == nullptr;
+            if (root || canvas->overrideSorting) {
+                s.group = NewGroup(canvas->sortingLayerIndex(), canvas->sortingOrder);
+                if (root) s.view = RootView(canvas, s.rect, s.world);
+                s.canvas = canvas;
+            }
+        } else if (r & kRaycaster) {
+            s.raycaster = c->enabled();
+        } else if (r & kGroup) {
+            auto* g = static_cast<CanvasGroup*>(c);
+            if (!g->enabled()) continue;
+            if (g->ignoreParentGroups) {
+                s.alpha = g->alpha();
+                s.blocks = g->blocksRaycasts;
+            } else {
+                s.alpha *= g->alpha();
+                s.blocks = s.blocks && g->blocksRaycasts;
+            }
+        } else if (r & (kRectMask | kMask)) {
+            if (!c->enabled()) continue;
+            clipsChildren = true;
+            if ((r & kMask) && !static_cast<Mask*>(c)->showMaskGraphic) hideOwnGraphic = true;
+        }
+    }
+
+    for (std::size_t i = 0; (all & (kGraphic | kParticles)) && i < n; ++i) {
+        Component* c = comps[i].get();
+        unsigned r = c == rt ? 0 : RolesOf(c);
+        if (!(r & (kGraphic | kParticles))) continue;
+        if (!c->enabled()) continue;
+        DrawItem item;
+        item.gameObject = go;
+        item.world = s.world;
+        item.rect = s.rect;
+        item.clipped = s.clipped;
+        item.clip = s.clip;
+        item.canvas = s.canvas;
+        item.view = s.view;
+        if (r & kGraphic) {
+            if (s.group < 0) continue;  // not in a UI tree
+            auto* g = static_cast<Graphic*>(c);
+            item.kind = (r & kText) ? DrawKind::Text : (r & kRawImage) ? DrawKind::RawImage : DrawKind::Image;
+            item.graphic = g;
+            item.alpha = g->color().a * g->rendererAlpha() * s.alpha;
+            item.visible = !hideOwnGraphic;
+            item.raycastable = g->raycastTarget && s.blocks && s.raycaster;
+            mGroups[s.group].items.push_back(item);
+        } else {
+            auto* ps = static_cast<ParticleSystem*>(c);
+            item.kind = DrawKind::Particles;
+            item.particles = ps;
+            item.alpha = s.alpha;
+            int gi = NewGroup(ps->sortingLayerIndex(), ps->sortingOrder);
+            mGroups[gi].items.push_back(item);
+        }
+    }
+
+    if (clipsChildren) {
+        Rect b = WorldBounds(s.world, s.rect);
+        s.clip = s.clipped ? Intersect(s.clip, b) : b;
+        s.clipped = true;
+    }
+    for (GameObject* ch : go->children())
+        if (ch->activeSelf()) Visit(ch, s);
+}
+
+}  // namespace engine

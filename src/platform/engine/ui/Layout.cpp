@@ -1,0 +1,510 @@
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/ContentSizeFitter.h"
+#include "platform/engine/ui/LayoutElement.h"
+#include "platform/engine/ui/LayoutGroup.h"
+
+namespace engine {
+
+namespace {
+
+float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+
+class Hasher {
+public:
+    template <class T>
+    Hasher& Add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char bytes[sizeof(T)];
+        std::memcpy(bytes, &v, sizeof(T));
+        for (unsigned char b : bytes) mH = (mH ^ b) * 1099511628211ull;
+        return *this;
+    }
+    std::size_t value() const { return static_cast<std::size_t>(mH); }
+
+private:
+    std::uint64_t mH = 1469598103934665603ull;
+};
+
+LayoutElement* ElementOf(const GameObject* go) {
+    for (auto& c : go->components())
+        if (auto* e = dynamic_cast<LayoutElement*>(c.get()); e && e->enabled()) return e;
+    return nullptr;
+}
+
+LayoutController* ControllerOf(const GameObject* go) {
+    for (auto& c : go->components())
+        if (auto* l = dynamic_cast<LayoutController*>(c.get()); l && l->enabled()) return l;
+    return nullptr;
+}
+
+bool HasController(const GameObject* go) { return ControllerOf(go) != nullptr; }
+
+enum class SizeKind { Min, Preferred, Flexible };
+
+// The size the layout system reads from an object: a LayoutElement's value wins when set; otherwise the
+// largest of what its layout group and graphics report.
+float LayoutSize(const RectTransform* rt, int axis, SizeKind kind) {
+    if (!rt || !rt->gameObject()) return 0;
+    const GameObject* go = rt->gameObject();
+    if (LayoutElement* e = ElementOf(go)) {
+        float v = kind == SizeKind::Min ? (axis == 0 ? e->minWidth : e->minHeight)
+                : kind == SizeKind::Preferred ? (axis == 0 ? e->preferredWidth : e->preferredHeight)
+                                              : (axis == 0 ? e->flexibleWidth : e->flexibleHeight);
+        if (v >= 0) return v;
+    }
+    float best = kind == SizeKind::Flexible ? -1.0f : 0.0f;
+    bool any = false;
+    for (auto& c : go->components()) {
+        if (!c->enabled()) continue;
+        if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) {
+            float v = kind == SizeKind::Min ? g->MinSize(axis) : kind == SizeKind::Preferred ? g->PreferredSize(axis) : g->FlexibleSize(axis);
+            best = any ? std::max(best, v) : v;
+            any = true;
+        } else if (auto* gr = dynamic_cast<Graphic*>(c.get())) {
+            if (kind != SizeKind::Preferred) continue;
+            float v = axis == 0 ? gr->PreferredWidth() : gr->PreferredHeight();
+            best = any ? std::max(best, v) : v;
+            any = true;
+        }
+    }
+    return std::max(best, 0.0f);
+}
+
+}  // namespace
+
+namespace LayoutUtility {
+float GetMinSize(const RectTransform* rt, int axis) { return LayoutSize(rt, axis, SizeKind::Min); }
+float GetPreferredSize(const RectTransform* rt, int axis) {
+    return std::max(LayoutSize(rt, axis, SizeKind::Min), LayoutSize(rt, axis, SizeKind::Preferred));
+}
+float GetFlexibleSize(const RectTransform* rt, int axis) { return LayoutSize(rt, axis, SizeKind::Flexible); }
+}  // namespace LayoutUtility
+
+// ---- the per-engine pass
+
+struct LayoutPass {
+    explicit LayoutPass(Engine& eng) : engine(eng) {
+        ticker = eng.AddTicker(FramePhase::Late, [this](double) { Run(false); });
+    }
+    ~LayoutPass() { engine.RemoveTicker(ticker); }
+    LayoutPass(const LayoutPass&) = delete;
+    LayoutPass& operator=(const LayoutPass&) = delete;
+
+    static GameObject* RootOf(GameObject* go) {
+        GameObject* root = go;
+        for (GameObject* p = go->parent(); p && HasController(p); p = p->parent()) root = p;
+        return root;
+    }
+
+    static int Depth(const GameObject* go) {
+        int d = 0;
+        for (const GameObject* p = go->parent(); p; p = p->parent()) ++d;
+        return d;
+    }
+
+    // Top-down: a fitter sizes its rect, then its group arranges the children, then the children that
+    // control layouts of their own do the same inside the rects they were given.
+    static void Apply(GameObject* go) {
+        if (!go->activeInHierarchy()) return;
+        for (auto& c : go->components())
+            if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->enabled()) Guard("layout", [&] { f->SetLayout(); });
+        for (auto& c : go->components())
+            if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->enabled()) Guard("layout", [&] { g->SetLayout(); });
+        for (GameObject* ch : go->children())
+            if (HasController(ch)) Apply(ch);
+    }
+
+    static bool Changed(GameObject* go, bool store) {
+        if (!go->activeInHierarchy()) return false;
+        bool changed = false;
+        for (auto& c : go->components()) {
+            auto* l = dynamic_cast<LayoutController*>(c.get());
+            if (!l || !l->enabled()) continue;
+            std::size_t sig = l->InputSignature();
+            if (sig != l->mSignature) changed = true;
+            if (store) l->mSignature = sig;
+        }
+        for (GameObject* ch : go->children())
+            if (HasController(ch) && Changed(ch, store)) changed = true;
+        return changed;
+    }
+
+    void Rebuild(GameObject* root) {
+        Apply(root);
+        Changed(root, true);
+    }
+
+    void Run(bool force) {
+        std::vector<GameObject*> roots;
+        auto alive = [](const Weak<Component>& w) { return w.get() != nullptr; };
+        controllers.erase(std::remove_if(controllers.begin(), controllers.end(), [&](auto& w) { return !alive(w); }), controllers.end());
+        for (auto& w : controllers) {
+            Component* c = w.get();
+            if (!c->isActiveAndEnabled()) continue;
+            GameObject* r = RootOf(c->gameObject());
+            if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
+        }
+        auto marks = std::move(marked);
+        marked.clear();
+        for (auto& w : marks) {
+            GameObject* go = w.get();
+            if (!go || !go->activeInHierarchy()) continue;
+            GameObject* r = RootOf(go);
+            if (!HasController(r)) continue;
+            if (std::find(forced.begin(), forced.end(), r) == forced.end()) forced.push_back(r);
+            if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
+        }
+        // Outer layouts first: they give inner layouts their rects.
+        std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) { return Depth(a) < Depth(b); });
+        for (GameObject* r : roots) {
+            bool isForced = force || std::find(forced.begin(), forced.end(), r) != forced.end();
+            if (isForced || Changed(r, false)) Rebuild(r);
+        }
+        forced.clear();
+    }
+
+    Engine& engine;
+    Engine::TickId ticker = 0;
+    std::vector<Weak<Component>> controllers;
+    std::vector<Weak<GameObject>> marked;
+    std::vector<GameObject*> forced;
+};
+
+namespace {
+LayoutPass& Pass() { return Engine::Current().Service<LayoutPass>(); }
+// Leaving objects only ask for a pass when there is one: teardown must not start the layout system.
+void MarkParent(const GameObject* go) {
+    LayoutPass* p = Engine::Current().FindService<LayoutPass>();
+    if (p && go->parent()) p->marked.emplace_back(go->parent());
+}
+}  // namespace
+
+namespace LayoutRebuilder {
+void ForceRebuild(RectTransform* rt) {
+    if (!rt || !rt->gameObject() || rt->IsDestroyed()) return;
+    GameObject* root = LayoutPass::RootOf(rt->gameObject());
+    if (HasController(root)) {
+        Pass().Rebuild(root);
+        return;
+    }
+    for (GameObject* ch : root->children())
+        if (HasController(ch)) Pass().Rebuild(ch);
+}
+void MarkLayoutForRebuild(RectTransform* rt) {
+    if (rt && rt->gameObject()) Pass().marked.emplace_back(rt->gameObject());
+}
+void RebuildAll(bool force) { Pass().Run(force); }
+}  // namespace LayoutRebuilder
+
+void LayoutController::OnEnable() {
+    auto& p = Pass();
+    bool known = false;
+    for (auto& w : p.controllers)
+        if (w.get() == this) known = true;
+    if (!known) p.controllers.emplace_back(this);
+    mSignature = 0;
+    p.marked.emplace_back(gameObject());
+}
+
+void LayoutController::OnDisable() { MarkParent(gameObject()); }
+
+void LayoutElement::OnEnable() { MarkParent(gameObject()); }
+
+void LayoutElement::OnDisable() { MarkParent(gameObject()); }
+
+// ---- layout group
+
+std::vector<RectTransform*> LayoutGroup::RectChildren() const {
+    std::vector<RectTransform*> out;
+    for (GameObject* ch : gameObject()->children()) {
+        if (!ch->activeInHierarchy()) continue;
+        if (LayoutElement* e = ElementOf(ch); e && e->ignoreLayout) continue;
+        out.push_back(ch->transform());
+    }
+    return out;
+}
+
+std::size_t LayoutGroup::InputSignature() const {
+    Hasher h;
+    Vector2 size = transform()->rect().size();
+    h.Add(size.x).Add(size.y).Add(ParamsSignature());
+    for (RectTransform* c : RectChildren()) {
+        h.Add(c).Add(c->sizeDelta().x).Add(c->sizeDelta().y).Add(c->pivot().x).Add(c->pivot().y);
+        for (int axis = 0; axis < 2; ++axis)
+            h.Add(LayoutUtility::GetMinSize(c, axis)).Add(LayoutUtility::GetPreferredSize(c, axis)).Add(LayoutUtility::GetFlexibleSize(c, axis));
+    }
+    return h.value();
+}
+
+float LayoutGroup::AlignmentOnAxis(int axis) const {
+    int a = static_cast<int>(childAlignment);
+    return axis == 0 ? (a % 3) * 0.5f : (a / 3) * 0.5f;
+}
+
+float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding) const {
+    float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.horizontal() : padding.vertical());
+    float available = Axis(transform()->rect().size(), axis);
+    float surplus = available - required;
+    return (axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
+}
+
+// Children are placed from the parent's top-left corner, x to the right and y downwards.
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
+    child->SetAnchors({0, 1}, {0, 1});
+    Vector2 sd = child->sizeDelta();
+    if (axis == 0)
+        sd.x = size;
+    else
+        sd.y = size;
+    child->SetSizeDelta(sd);
+    Vector2 ap = child->anchoredPosition();
+    if (axis == 0)
+        ap.x = pos + size * child->pivot().x;
+    else
+        ap.y = -pos - size * (1 - child->pivot().y);
+    child->SetAnchoredPosition(ap);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) {
+    SetChildAlongAxis(child, axis, pos, Axis(child->sizeDelta(), axis));
+}
+
+// ---- horizontal / vertical
+
+void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand, float& min,
+                                                 float& pref, float& flex) const {
+    if (!controlSize) {
+        min = Axis(child->sizeDelta(), axis);
+        pref = min;
+        flex = 0;
+    } else {
+        min = LayoutUtility::GetMinSize(child, axis);
+        pref = LayoutUtility::GetPreferredSize(child, axis);
+        flex = LayoutUtility::GetFlexibleSize(child, axis);
+    }
+    if (forceExpand) flex = std::max(flex, 1.0f);
+}
+
+HorizontalOrVerticalLayoutGroup::Totals HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, const std::vector<RectTransform*>& kids) const {
+    float combinedPadding = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
+    bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    bool alongOther = mVertical != (axis == 1);
+    Totals t{combinedPadding, combinedPadding, 0};
+    for (RectTransform* c : kids) {
+        float min, pref, flex;
+        ChildSizes(c, axis, controlSize, forceExpand, min, pref, flex);
+        if (alongOther) {
+            t.min = std::max(min + combinedPadding, t.min);
+            t.preferred = std::max(pref + combinedPadding, t.preferred);
+            t.flexible = std::max(flex, t.flexible);
+        } else {
+            t.min += min + spacing;
+            t.preferred += pref + spacing;
+            t.flexible += flex;
+        }
+    }
+    if (!alongOther && !kids.empty()) {
+        t.min -= spacing;
+        t.preferred -= spacing;
+    }
+    t.preferred = std::max(t.min, t.preferred);
+    return t;
+}
+
+float HorizontalOrVerticalLayoutGroup::MinSize(int axis) const { return CalcAlongAxis(axis, RectChildren()).min; }
+float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) const { return CalcAlongAxis(axis, RectChildren()).preferred; }
+float HorizontalOrVerticalLayoutGroup::FlexibleSize(int axis) const { return CalcAlongAxis(axis, RectChildren()).flexible; }
+
+void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, const std::vector<RectTransform*>& kids) const {
+    float size = Axis(transform()->rect().size(), axis);
+    bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
+    bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+    float alignment = AlignmentOnAxis(axis);
+    bool alongOther = mVertical != (axis == 1);
+    float pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+    if (alongOther) {
+        float inner = size - pad;
+        for (RectTransform* c : kids) {
+            float min, pref, flex;
+            ChildSizes(c, axis, controlSize, forceExpand, min, pref, flex);
+            float required = std::clamp(inner, min, std::max(min, flex > 0 ? size : pref));
+            float start = StartOffset(axis, required);
+            if (controlSize) {
+                SetChildAlongAxis(c, axis, start, required);
+            } else {
+                float offsetInCell = (required - Axis(c->sizeDelta(), axis)) * alignment;
+                SetChildAlongAxis(c, axis, start + offsetInCell);
+            }
+        }
+        return;
+    }
+    Totals t = CalcAlongAxis(axis, kids);
+    float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
+    float itemFlexibleMultiplier = 0;
+    float surplus = size - t.preferred;
+    if (surplus > 0) {
+        if (t.flexible == 0)
+            pos = StartOffset(axis, t.preferred - pad);
+        else if (t.flexible > 0)
+            itemFlexibleMultiplier = surplus / t.flexible;
+    }
+    float minMaxLerp = 0;
+    if (t.min != t.preferred) minMaxLerp = Mathf::Clamp01((size - t.min) / (t.preferred - t.min));
+    auto place = [&](RectTransform* c) {
+        float min, pref, flex;
+        ChildSizes(c, axis, controlSize, forceExpand, min, pref, flex);
+        float childSize = Mathf::Lerp(min, pref, minMaxLerp) + flex * itemFlexibleMultiplier;
+        if (controlSize) {
+            SetChildAlongAxis(c, axis, pos, childSize);
+        } else {
+            float offsetInCell = (childSize - Axis(c->sizeDelta(), axis)) * alignment;
+            SetChildAlongAxis(c, axis, pos + offsetInCell);
+        }
+        pos += childSize + spacing;
+    };
+    if (reverseArrangement)
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) place(*it);
+    else
+        for (RectTransform* c : kids) place(c);
+}
+
+void HorizontalOrVerticalLayoutGroup::SetLayout() {
+    auto kids = RectChildren();
+    // Widths first: a wrapped text's preferred height depends on the width it was given.
+    SetChildrenAlongAxis(0, kids);
+    SetChildrenAlongAxis(1, kids);
+}
+
+std::size_t HorizontalOrVerticalLayoutGroup::ParamsSignature() const {
+    Hasher h;
+    h.Add(padding).Add(childAlignment).Add(spacing).Add(childForceExpandWidth).Add(childForceExpandHeight);
+    h.Add(childControlWidth).Add(childControlHeight).Add(reverseArrangement);
+    return h.value();
+}
+
+// ---- grid
+
+namespace {
+int CeilDiv(std::size_t n, int d) { return d <= 0 ? static_cast<int>(n) : static_cast<int>((n + d - 1) / d); }
+}  // namespace
+
+float GridLayoutGroup::MinSize(int axis) const { return axis == 0 ? PreferredSize(0) : PreferredSize(1); }
+
+float GridLayoutGroup::PreferredSize(int axis) const {
+    std::size_t n = RectChildren().size();
+    int count = std::max(constraintCount, 1);
+    if (axis == 0) {
+        int columns = constraint == Constraint::FixedColumnCount ? count
+                    : constraint == Constraint::FixedRowCount    ? CeilDiv(n, count)
+                                                                 : static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+        if (constraint == Constraint::Flexible && columns < 1) columns = 1;
+        return padding.horizontal() + (cellSize.x + spacing.x) * columns - spacing.x;
+    }
+    int rows;
+    if (constraint == Constraint::FixedColumnCount) {
+        rows = CeilDiv(n, count);
+    } else if (constraint == Constraint::FixedRowCount) {
+        rows = count;
+    } else {
+        float width = transform()->rect().width;
+        float step = cellSize.x + spacing.x;
+        int cellsX = step > 0 ? std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) / step))) : 1;
+        rows = CeilDiv(n, cellsX);
+    }
+    return padding.vertical() + (cellSize.y + spacing.y) * rows - spacing.y;
+}
+
+void GridLayoutGroup::CellCounts(std::size_t n, int& cellsX, int& cellsY) const {
+    Rect r = transform()->rect();
+    int count = std::max(constraintCount, 1);
+    cellsX = 1;
+    cellsY = 1;
+    if (constraint == Constraint::FixedColumnCount) {
+        cellsX = count;
+        if (static_cast<int>(n) > cellsX) cellsY = CeilDiv(n, cellsX);
+    } else if (constraint == Constraint::FixedRowCount) {
+        cellsY = count;
+        if (static_cast<int>(n) > cellsY) cellsX = CeilDiv(n, cellsY);
+    } else {
+        float sx = cellSize.x + spacing.x, sy = cellSize.y + spacing.y;
+        cellsX = sx <= 0 ? INT_MAX : std::max(1, static_cast<int>(std::floor((r.width - padding.horizontal() + spacing.x + 0.001f) / sx)));
+        cellsY = sy <= 0 ? INT_MAX : std::max(1, static_cast<int>(std::floor((r.height - padding.vertical() + spacing.y + 0.001f) / sy)));
+    }
+}
+
+void GridLayoutGroup::SetLayout() {
+    auto kids = RectChildren();
+    if (kids.empty()) return;
+    std::size_t n = kids.size();
+    int cellsX, cellsY;
+    CellCounts(n, cellsX, cellsY);
+    int cornerX = static_cast<int>(startCorner) % 2;
+    int cornerY = static_cast<int>(startCorner) / 2;
+    int cellsPerMainAxis, actualX, actualY;
+    int total = static_cast<int>(n);
+    if (startAxis == Axis::Horizontal) {
+        cellsPerMainAxis = cellsX;
+        actualX = std::clamp(cellsX, 1, total);
+        actualY = std::clamp(cellsY, 1, CeilDiv(n, cellsPerMainAxis));
+    } else {
+        cellsPerMainAxis = cellsY;
+        actualY = std::clamp(cellsY, 1, total);
+        actualX = std::clamp(cellsX, 1, CeilDiv(n, cellsPerMainAxis));
+    }
+    Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y};
+    Vector2 start{StartOffset(0, required.x), StartOffset(1, required.y)};
+    for (int i = 0; i < total; ++i) {
+        int posX, posY;
+        if (startAxis == Axis::Horizontal) {
+            posX = i % cellsPerMainAxis;
+            posY = i / cellsPerMainAxis;
+        } else {
+            posX = i / cellsPerMainAxis;
+            posY = i % cellsPerMainAxis;
+        }
+        if (cornerX == 1) posX = actualX - 1 - posX;
+        if (cornerY == 1) posY = actualY - 1 - posY;
+        SetChildAlongAxis(kids[i], 0, start.x + (cellSize.x + spacing.x) * posX, cellSize.x);
+        SetChildAlongAxis(kids[i], 1, start.y + (cellSize.y + spacing.y) * posY, cellSize.y);
+    }
+}
+
+std::size_t GridLayoutGroup::ParamsSignature() const {
+    Hasher h;
+    h.Add(padding).Add(childAlignment).Add(cellSize).Add(spacing).Add(startCorner).Add(startAxis).Add(constraint).Add(constraintCount);
+    return h.value();
+}
+
+// ---- content size fitter
+
+void ContentSizeFitter::SetLayout() {
+    RectTransform* rt = transform();
+    for (int axis = 0; axis < 2; ++axis) {
+        FitMode fit = axis == 0 ? horizontalFit : verticalFit;
+        if (fit == FitMode::Unconstrained) continue;
+        float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+        rt->SetSizeWithCurrentAnchors(axis, size);
+    }
+}
+
+std::size_t ContentSizeFitter::InputSignature() const {
+    Hasher h;
+    RectTransform* rt = transform();
+    h.Add(horizontalFit).Add(verticalFit);
+    Vector2 size = rt->rect().size();
+    h.Add(size.x).Add(size.y);
+    for (int axis = 0; axis < 2; ++axis) {
+        FitMode fit = axis == 0 ? horizontalFit : verticalFit;
+        if (fit == FitMode::MinSize) h.Add(LayoutUtility::GetMinSize(rt, axis));
+        if (fit == FitMode::PreferredSize) h.Add(LayoutUtility::GetPreferredSize(rt, axis));
+    }
+    return h.value();
+}
+
+}  // namespace engine
