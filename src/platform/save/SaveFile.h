@@ -1,0 +1,118 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "JsonWriter.h"
+#include "platform/engine/Log.h"
+
+// Records are stored by their field names through nlohmann-json. Declare beside a record:
+//   SAVE_RECORD(UserData, curLevel, undoItemNum, hintItemNum)
+// and Save/Load of it (and of lists and maps of it) works. Fields missing from a saved record
+// load with the record's default values, so adding a field never breaks an old file.
+// A record with private fields uses SAVE_RECORD_INTRUSIVE inside the class; anything else can
+// have hand-written to_json/from_json in its own namespace.
+#define SAVE_RECORD(Type, ...)                                         \
+    NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__) \
+    SAVE_DETAIL_WRITER(inline, Type, __VA_ARGS__)
+#define SAVE_RECORD_INTRUSIVE(Type, ...)                           \
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__) \
+    SAVE_DETAIL_WRITER(friend, Type, __VA_ARGS__)
+
+namespace save {
+
+// Which file, and how it is stored.
+struct Settings {
+    Settings() = default;
+    Settings(const char* file) : path(file ? file : "") {}
+    Settings(std::string file, std::string pass = {}) : path(std::move(file)), password(std::move(pass)) {}
+
+    // Empty: the default file. Otherwise a name inside the data folder: "/GameSaveSetting" and
+    // "GameSaveSetting" are the same file; a full path inside the data folder is taken as it is.
+    std::string path;
+    // Non-empty: the file is encrypted with AES-256-GCM under a key derived from it.
+    std::string password;
+
+    bool Encrypted() const { return !password.empty(); }
+};
+
+// The steps of an atomic write, for tests that make one of them fail.
+enum class WriteStep { Open, Write, Sync, Rename, SyncFolder };
+
+// Key/value save files in the persistent data folder.
+//
+// Each file is read once, on first touch, into one in-memory image that every caller of that
+// file shares, so writers of different keys never erase each other. Every change writes the
+// whole file atomically (temporary file, fsync, rename, fsync of the folder): a crash leaves
+// either the old file or the new one.
+//
+// Bad files never stop the game and are never lost: a file that cannot be parsed is renamed
+// aside ("<name>.corrupt-<UTC time>") at once; one that cannot be decrypted or read is left in
+// place and renamed aside just before the next write of that file. Either way one line goes to
+// stderr and callers get their defaults.
+//
+// Main thread only.
+class SaveFile {
+public:
+    static constexpr const char* kDefaultFile = "SaveFile.sav";
+
+    // Stores value under key; false (and one stderr line) when it could not be written, in which
+    // case the file and its image keep what they had.
+    template <class T>
+    static bool Save(const std::string& key, const T& value, const Settings& settings = {}) {
+        std::string text;
+        try {
+            WriteJson(text, value);
+        } catch (const std::exception& e) {
+            engine::LogError("save: cannot encode key '", key, "': ", e.what());
+            return false;
+        }
+        return SaveText(key, std::move(text), settings);
+    }
+
+    // The value under key, or defaultValue when the key (or the file) is absent or holds a value
+    // that does not convert to T (reported on stderr).
+    template <class T>
+    static T Load(const std::string& key, T defaultValue, const Settings& settings = {}) {
+        std::optional<nlohmann::json> j = LoadJson(key, settings);
+        if (!j) return defaultValue;
+        try {
+            return j->get<T>();
+        } catch (const std::exception& e) {
+            engine::LogError("save: key '", key, "' in ", FullPath(settings), " does not hold the expected kind of value (",
+                             e.what(), "); using the default");
+            return defaultValue;
+        }
+    }
+
+    static bool SaveJson(const std::string& key, const nlohmann::json& value, const Settings& settings = {});
+    static std::optional<nlohmann::json> LoadJson(const std::string& key, const Settings& settings = {});
+
+    static bool KeyExists(const std::string& key, const Settings& settings = {});
+    static std::vector<std::string> GetKeys(const Settings& settings = {});
+    // Removes the key and writes the file; false when the key was absent or the write failed.
+    static bool DeleteKey(const std::string& key, const Settings& settings = {});
+    // Removes the file from disk and its image; true when no file is left.
+    static bool DeleteFile(const Settings& settings = {});
+    // Whether the file is on disk now.
+    static bool FileExists(const Settings& settings = {});
+
+    // The file's full path; empty when the name leads outside the data folder.
+    static std::string FullPath(const Settings& settings = {});
+
+    // Forgets every image, as a restart would; the files on disk stay.
+    static void ResetCache();
+
+    // Tests: called before each write step; returning true makes that step fail. Empty: none fail.
+    static void SetFaultHookForTesting(std::function<bool(WriteStep)> hook);
+
+private:
+    // Stores JSON text as WriteJson makes it; private so no malformed text reaches a file.
+    static bool SaveText(const std::string& key, std::string jsonText, const Settings& settings);
+};
+
+}  // namespace save
