@@ -7,7 +7,7 @@
 
 namespace mvc {
 
-// Holds a piece of the application's data under a name.
+// Holds some of the application's data under a name.
 class Proxy : public Notifier {
 public:
     static constexpr const char* NAME = "Proxy";
