@@ -1,0 +1,154 @@
+#include "Shortcuts.h"
+
+#include "platform/engine/Log.h"
+
+namespace tween {
+
+using engine::RectTransform;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+bool Check(const RectTransform* rt, const char* what) {
+    if (rt) return true;
+    engine::LogWarning("tween.", what, ": no transform");
+    return false;
+}
+}  // namespace
+
+Tween DOLocalMove(RectTransform* rt, Vector3 to, float duration) {
+    if (!Check(rt, "DOLocalMove")) return {};
+    return To([rt] { return rt->localPosition(); }, [rt](Vector3 v) { rt->SetLocalPosition(v); }, to, duration)
+        .SetTarget(rt);
+}
+Tween DOLocalMoveX(RectTransform* rt, float to, float duration) {
+    if (!Check(rt, "DOLocalMoveX")) return {};
+    return To([rt] { return rt->localPosition().x; },
+              [rt](float x) {
+                  Vector3 p = rt->localPosition();
+                  p.x = x;
+                  rt->SetLocalPosition(p);
+              },
+              to, duration)
+        .SetTarget(rt);
+}
+Tween DOLocalMoveY(RectTransform* rt, float to, float duration) {
+    if (!Check(rt, "DOLocalMoveY")) return {};
+    return To([rt] { return rt->localPosition().y; },
+              [rt](float y) {
+                  Vector3 p = rt->localPosition();
+                  p.y = y;
+                  rt->SetLocalPosition(p);
+              },
+              to, duration)
+        .SetTarget(rt);
+}
+
+Tween DOMove(RectTransform* rt, Vector3 to, float duration) {
+    if (!Check(rt, "DOMove")) return {};
+    return To([rt] { return rt->position(); }, [rt](Vector3 v) { rt->SetPosition(v); }, to, duration).SetTarget(rt);
+}
+Tween DOMoveX(RectTransform* rt, float to, float duration) {
+    if (!Check(rt, "DOMoveX")) return {};
+    return To([rt] { return rt->position().x; },
+              [rt](float x) {
+                  Vector3 p = rt->position();
+                  p.x = x;
+                  rt->SetPosition(p);
+              },
+              to, duration)
+        .SetTarget(rt);
+}
+Tween DOMoveY(RectTransform* rt, float to, float duration) {
+    if (!Check(rt, "DOMoveY")) return {};
+    return To([rt] { return rt->position().y; },
+              [rt](float y) {
+                  Vector3 p = rt->position();
+                  p.y = y;
+                  rt->SetPosition(p);
+              },
+              to, duration)
+        .SetTarget(rt);
+}
+
+Tween DOAnchorPos(RectTransform* rt, Vector2 to, float duration) {
+    if (!Check(rt, "DOAnchorPos")) return {};
+    return To([rt] { return rt->anchoredPosition(); }, [rt](Vector2 v) { rt->SetAnchoredPosition(v); }, to, duration)
+        .SetTarget(rt);
+}
+Tween DOAnchorPosX(RectTransform* rt, float to, float duration) {
+    if (!Check(rt, "DOAnchorPosX")) return {};
+    return To([rt] { return rt->anchoredPosition().x; },
+              [rt](float x) { rt->SetAnchoredPosition({x, rt->anchoredPosition().y}); }, to, duration)
+        .SetTarget(rt);
+}
+Tween DOAnchorPosY(RectTransform* rt, float to, float duration) {
+    if (!Check(rt, "DOAnchorPosY")) return {};
+    return To([rt] { return rt->anchoredPosition().y; },
+              [rt](float y) { rt->SetAnchoredPosition({rt->anchoredPosition().x, y}); }, to, duration)
+        .SetTarget(rt);
+}
+Tween DOAnchorPos3D(RectTransform* rt, Vector3 to, float duration) {
+    if (!Check(rt, "DOAnchorPos3D")) return {};
+    return To([rt] { return rt->anchoredPosition3D(); }, [rt](Vector3 v) { rt->SetAnchoredPosition3D(v); }, to, duration)
+        .SetTarget(rt);
+}
+
+Tween DOScale(RectTransform* rt, float to, float duration) { return DOScale(rt, Vector3{to, to, to}, duration); }
+Tween DOScale(RectTransform* rt, Vector3 to, float duration) {
+    if (!Check(rt, "DOScale")) return {};
+    return To([rt] { return rt->localScale(); }, [rt](Vector3 v) { rt->SetLocalScale(v); }, to, duration).SetTarget(rt);
+}
+Tween DOScaleX(RectTransform* rt, float to, float duration) {
+    if (!Check(rt, "DOScaleX")) return {};
+    return To([rt] { return rt->localScale().x; },
+              [rt](float x) {
+                  Vector3 s = rt->localScale();
+                  s.x = x;
+                  rt->SetLocalScale(s);
+              },
+              to, duration)
+        .SetTarget(rt);
+}
+Tween DOScaleY(RectTransform* rt, float to, float duration) {
+    if (!Check(rt, "DOScaleY")) return {};
+    return To([rt] { return rt->localScale().y; },
+              [rt](float y) {
+                  Vector3 s = rt->localScale();
+                  s.y = y;
+                  rt->SetLocalScale(s);
+              },
+              to, duration)
+        .SetTarget(rt);
+}
+
+Tween DOLocalRotateZ(RectTransform* rt, float degrees, float duration) {
+    if (!Check(rt, "DOLocalRotateZ")) return {};
+    return To([rt] { return rt->localEulerZ(); }, [rt](float z) { rt->SetLocalEulerZ(z); }, degrees, duration).SetTarget(rt);
+}
+
+Tween DOSizeDelta(RectTransform* rt, Vector2 to, float duration) {
+    if (!Check(rt, "DOSizeDelta")) return {};
+    return To([rt] { return rt->sizeDelta(); }, [rt](Vector2 v) { rt->SetSizeDelta(v); }, to, duration).SetTarget(rt);
+}
+
+Tween DOPunchPosition(RectTransform* rt, Vector3 punch, float duration, int vibrato, float elasticity) {
+    if (!Check(rt, "DOPunchPosition")) return {};
+    return Punch([rt] { return rt->localPosition(); }, [rt](Vector3 v) { rt->SetLocalPosition(v); }, punch, duration,
+                 vibrato, elasticity)
+        .SetTarget(rt);
+}
+Tween DOPunchAnchorPos(RectTransform* rt, Vector2 punch, float duration, int vibrato, float elasticity) {
+    if (!Check(rt, "DOPunchAnchorPos")) return {};
+    return Punch([rt] { return Vector3(rt->anchoredPosition()); }, [rt](Vector3 v) { rt->SetAnchoredPosition(v.xy()); },
+                 Vector3(punch), duration, vibrato, elasticity)
+        .SetTarget(rt);
+}
+Tween DOPunchScale(RectTransform* rt, Vector3 punch, float duration, int vibrato, float elasticity) {
+    if (!Check(rt, "DOPunchScale")) return {};
+    return Punch([rt] { return rt->localScale(); }, [rt](Vector3 v) { rt->SetLocalScale(v); }, punch, duration, vibrato,
+                 elasticity)
+        .SetTarget(rt);
+}
+
+}  // namespace tween
