@@ -1,0 +1,139 @@
+#pragma once
+// Draws one frame into a straight-alpha ARGB8888 surface. Upright pictures go through our own blend loops
+// (the common case, and the fast one on a software renderer); rotated pictures and radial fills go through
+// SDL's software renderer on the same surface. Generated pictures (shapes at a size, decoded and scaled
+// textures, texts) are cached between frames.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "SdlHandles.h"
+#include "ShapeRaster.h"
+#include "TextEngine.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/Sprite.h"
+
+namespace backend {
+
+enum class FillKind { None, Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+// Where a fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial90: 0 bottom-left,
+// 1 top-left, 2 top-right, 3 bottom-right. Radial180: 0 bottom, 1 left, 2 top, 3 right. Radial360: 0 bottom,
+// 1 right, 2 top, 3 left.
+struct Fill {
+    FillKind kind = FillKind::None;
+    int origin = 0;
+    bool clockwise = true;
+    float amount = 1;
+};
+
+// Screen space here is the engine's: pixels, origin at the bottom-left, y up.
+struct ImageDraw {
+    engine::Affine2 toScreen;  // the graphic's local space -> screen pixels
+    engine::Rect rect;         // in local space
+    engine::SpritePtr sprite;  // null: a plain colour, or the texture below
+    std::shared_ptr<engine::Texture> texture;  // a raw image (used when there is no sprite)
+    engine::Rect uvRect{0, 0, 1, 1};           // of the texture, origin bottom-left
+    engine::Color color = engine::Color::White();  // own colour with the group alpha folded in
+    Fill fill;
+};
+
+// Nine anchors in reading order: 0 upper-left ... 8 lower-right.
+struct TextDraw {
+    engine::Affine2 toScreen;
+    engine::Rect rect;
+    std::string text;
+    float fontSize = 14;  // local units
+    engine::Color color = engine::Color::Black();
+    int anchor = 0;
+    bool wrap = true;
+    bool richText = true;
+    bool bold = false, italic = false;
+    float lineSpacing = 1;
+    bool bestFit = false;
+    int bestFitMin = 10, bestFitMax = 40;  // local units
+};
+
+struct RenderStats {
+    std::uint64_t images = 0, texts = 0, geometry = 0;
+    std::uint64_t shapeBuilds = 0, pictureDecodes = 0, scaledBuilds = 0;
+};
+
+class FrameRenderer {
+public:
+    FrameRenderer();
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Makes the frame surface and loads the fonts; false with a stderr line when SDL cannot.
+    bool Init(int width, int height);
+    bool Resize(int width, int height);
+    int width() const { return mFrame ? mFrame->w : 0; }
+    int height() const { return mFrame ? mFrame->h : 0; }
+
+    void BeginFrame(engine::Color clear);
+    // Clip in screen pixels (y up); nullopt draws everywhere.
+    void SetClip(std::optional<engine::Rect> screenRect);
+    void DrawImage(const ImageDraw& d);
+    void DrawText(const TextDraw& d);
+    // Finishes pending drawing and lets go of cache entries that were not used for a while.
+    void EndFrame();
+
+    SDL_Surface* surface() { return mFrame.get(); }
+    // The frame's pixel at (x, y) of the surface (top-left origin), 0xAARRGGBB.
+    std::uint32_t PixelAt(int x, int y);
+    bool SavePng(const std::string& path);
+
+    TextEngine& text() { return mText; }
+    const RenderStats& stats() const { return mStats; }
+    std::uint64_t frameIndex() const { return mFrameIndex; }
+
+    struct Cached;
+
+private:
+    struct IRect {
+        int x, y, w, h;
+    };
+    struct Src {
+        Cached* entry = nullptr;           // pixels (null: a plain colour)
+        SDL_Rect region{0, 0, 0, 0};       // of entry's surface
+        std::uint32_t solid = 0xffffffff;  // straight ARGB, used when there are no pixels
+    };
+
+    void FlushSdl();
+    void ClearIfPending();
+    void ReportSdlOnce(const char* what);
+    void NoteSdl() { mSdlPending = true; }
+    // Turns the sprite or texture into pixels at the given size.
+    Src Resolve(const ImageDraw& d, int w, int h);
+    Cached* ShapeEntry(const engine::Sprite& s, int w, int h, float pxScale);
+    Cached* DecodedEntry(const std::shared_ptr<engine::Texture>& t);
+    Cached* ScaledEntry(const std::shared_ptr<engine::Texture>& t, Cached* decoded, SDL_Rect region, int w, int h);
+    SDL_Texture* TextureFor(Cached* c);
+    SDL_Texture* TextureFor(TextBlock* b);
+    void Blit(SDL_Surface* s, SDL_Rect region, bool opaque, IRect dst, engine::Color mod);
+    void FillSolid(std::uint32_t argb, IRect dst);
+    void DrawGeometry(const ImageDraw& d, const Src& src);
+    void DrawTextQuad(const TextDraw& d, TextBlock* block, float offX, float offY, float lenX, float lenY);
+    IRect Clipped(IRect r) const;
+
+    SurfacePtr mFrame;
+    RendererPtr mSoft;
+    bool mSdlPending = false;
+    std::optional<std::uint32_t> mPendingClear;
+    int mSdlErrors = 0;
+    std::optional<IRect> mClip;
+    TextEngine mText;
+    RenderStats mStats;
+    std::uint64_t mFrameIndex = 0;
+
+    std::unordered_map<std::string, std::unique_ptr<Cached>> mShapes, mScaled;
+    std::unordered_map<const engine::Texture*, std::unique_ptr<Cached>> mDecoded;
+    std::unordered_map<std::string, int> mFitSizes;
+    std::size_t mCacheBytes = 0;
+};
+
+}  // namespace backend
