@@ -72,7 +72,7 @@ private:
     bool mPlaying = false;
     bool mToldByCode = false;  // Play or Stop was called, so playOnAwake no longer applies
     float mTime = 0;
-    float mEmitEnd = 0;     // bursts after this time are not emitted
+    float mEmitEnd = -1;    // bursts after this time are not emitted (none before the first Play)
     float mClearedAt = -1;  // bursts at or before this time were cleared
 };
 

@@ -210,7 +210,13 @@ void ScrollRect::Update() {
             }
             SetAxis(mVelocity, axis, v);
         }
-        if (movementType != MovementType::Unrestricted) pos = pos + CalculateOffset(pos - content->anchoredPosition());
+        if (movementType != MovementType::Unrestricted) {
+            Vector2 clamp = CalculateOffset(pos - content->anchoredPosition());
+            pos = pos + clamp;
+            // Coasting into an end stops there.
+            if (clamp.x != 0) mVelocity.x = 0;
+            if (clamp.y != 0) mVelocity.y = 0;
+        }
         SetContentAnchoredPosition(pos);
     }
     Vector2 now = content->anchoredPosition();
