@@ -1,3 +1,5 @@
+#include <chrono>
+#include <string>
 #include <vector>
 
 #include "UiFixture.h"
@@ -224,3 +226,37 @@ TEST_F(LayoutTest, TextAndImagesReportPreferredSizes) {
     EXPECT_NEAR(InParent(b).width, 300, 1e-3);
     Text::SetMeasurer(nullptr);
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(LayoutTest, AFrameOverABoardOfLaidOutRowsStaysCheap) {
+    // A column of 100 rows of 9 cells (each an image with a digit), sized by a fitter: about 1,900 objects.
+    GameObject* content = Box("Content", root, 0, 0, 1080, 10);
+    auto* v = content->AddComponent<VerticalLayoutGroup>();
+    v->childForceExpandHeight = false;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    for (int r = 0; r < 100; ++r) {
+        GameObject* row = Box("Row", content, 0, 0, 10, 10);
+        row->AddComponent<LayoutElement>()->preferredHeight = 115;
+        row->AddComponent<HorizontalLayoutGroup>();
+        for (int c = 0; c < 9; ++c) {
+            Image* cell = ImageBox("Cell", row, 0, 0, 10, 10);
+            Box("Num", cell->gameObject(), 0, 0, 10, 10)->AddComponent<Text>()->text = "5";
+        }
+    }
+    eng->StepFrames(2);
+    EXPECT_NEAR(content->transform()->rect().height, 11500, 1e-2);
+    auto time = [&](auto&& fn) {
+        const int runs = 20;
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < runs; ++i) fn();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
+    };
+    double steady = time([&] { eng->Step(1.0 / 60); });
+    double rebuild = time([&] { LayoutRebuilder::ForceRebuild(content->transform()); });
+    // Typically about 0.1 ms and 0.5 ms; the bounds leave room for a loaded machine.
+    EXPECT_LT(steady, 1.5) << "a frame with nothing to lay out took " << steady << " ms";
+    EXPECT_LT(rebuild, 5.0) << "a full layout of the board took " << rebuild << " ms";
+    RecordProperty("layout_steady_frame_ms", std::to_string(steady));
+    RecordProperty("layout_rebuild_ms", std::to_string(rebuild));
+}
+#endif

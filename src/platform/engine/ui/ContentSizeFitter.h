@@ -12,8 +12,7 @@ public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 
-    // Applies the fit now.
-    void SetLayout() override;
+    void SetLayoutAxis(int axis) override;
     std::size_t InputSignature() const override;
 };
 

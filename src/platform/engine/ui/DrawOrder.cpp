@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/RectTransform.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/ui/Mask.h"
 #include "platform/engine/ui/ParticleSystem.h"
 #include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/Roles.h"
 #include "platform/engine/ui/Text.h"
 
 namespace engine {
@@ -23,44 +23,7 @@ Text* DrawItem::textGraphic() const { return kind == DrawKind::Text ? static_cas
 
 namespace {
 
-enum Role : unsigned {
-    kGraphic = 1u << 0,
-    kCanvas = 1u << 1,
-    kGroup = 1u << 2,
-    kRectMask = 1u << 3,
-    kMask = 1u << 4,
-    kParticles = 1u << 5,
-    kRaycaster = 1u << 6,
-    kImage = 1u << 7,
-    kRawImage = 1u << 8,
-    kText = 1u << 9,
-};
-
-// What a component type means to the draw order, looked up by its dynamic type: a scene of thousands of
-// components must not pay several dynamic casts per component per frame.
-unsigned RolesOf(const Component* c) {
-    struct Entry {
-        const std::type_info* type;
-        unsigned roles;
-    };
-    static std::vector<Entry> cache;
-    const std::type_info* t = &typeid(*c);
-    for (auto& e : cache)
-        if (e.type == t) return e.roles;
-    unsigned r = 0;
-    if (dynamic_cast<const Graphic*>(c)) r |= kGraphic;
-    if (dynamic_cast<const Image*>(c)) r |= kImage;
-    if (dynamic_cast<const RawImage*>(c)) r |= kRawImage;
-    if (dynamic_cast<const Text*>(c)) r |= kText;
-    if (dynamic_cast<const Canvas*>(c)) r |= kCanvas;
-    if (dynamic_cast<const CanvasGroup*>(c)) r |= kGroup;
-    if (dynamic_cast<const RectMask2D*>(c)) r |= kRectMask;
-    if (dynamic_cast<const Mask*>(c)) r |= kMask;
-    if (dynamic_cast<const ParticleSystem*>(c)) r |= kParticles;
-    if (dynamic_cast<const GraphicRaycaster*>(c)) r |= kRaycaster;
-    cache.push_back({t, r});
-    return r;
-}
+using namespace roles;
 
 Rect WorldBounds(const Affine2& m, const Rect& r) {
     Vector2 c[4] = {m.Apply(r.min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.max()), m.Apply({r.xMin(), r.yMax()})};
@@ -167,7 +130,7 @@ void RenderQueue::Visit(GameObject* go, const State& parent) {
     unsigned all = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = comps[i].get();
-        if (c != rt) all |= RolesOf(c);
+        if (c != rt) all |= roles::Of(c);
     }
     if (all == 0) {
         for (GameObject* ch : go->children())
@@ -179,7 +142,7 @@ void RenderQueue::Visit(GameObject* go, const State& parent) {
     bool clipsChildren = false;
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = comps[i].get();
-        unsigned r = c == rt ? 0 : RolesOf(c);
+        unsigned r = c == rt ? 0 : roles::Of(c);
         if (r & kCanvas) {
             auto* canvas = static_cast<Canvas*>(c);
             if (!canvas->enabled()) return;  // a disabled canvas shows nothing below it
@@ -191,7 +154,7 @@ void RenderQueue::Visit(GameObject* go, const State& parent) {
             }
         } else if (r & kRaycaster) {
             s.raycaster = c->enabled();
-        } else if (r & kGroup) {
+        } else if (r & kCanvasGroup) {
             auto* g = static_cast<CanvasGroup*>(c);
             if (!g->enabled()) continue;
             if (g->ignoreParentGroups) {
@@ -210,7 +173,7 @@ void RenderQueue::Visit(GameObject* go, const State& parent) {
 
     for (std::size_t i = 0; (all & (kGraphic | kParticles)) && i < n; ++i) {
         Component* c = comps[i].get();
-        unsigned r = c == rt ? 0 : RolesOf(c);
+        unsigned r = c == rt ? 0 : roles::Of(c);
         if (!(r & (kGraphic | kParticles))) continue;
         if (!c->enabled()) continue;
         DrawItem item;

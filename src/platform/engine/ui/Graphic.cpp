@@ -7,6 +7,7 @@
 #include "platform/engine/ui/CanvasGroup.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/RawImage.h"
+#include "platform/engine/ui/Roles.h"
 #include "platform/engine/ui/Text.h"
 
 namespace engine {
@@ -34,8 +35,8 @@ template <class F>
 void ForEachGroupUp(const GameObject* go, F&& fn) {
     for (const GameObject* o = go; o; o = o->parent()) {
         for (auto& c : o->components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
-            if (!g || !g->enabled()) continue;
+            if (!(roles::Of(c.get()) & roles::kCanvasGroup) || !c->enabled()) continue;
+            auto* g = static_cast<CanvasGroup*>(c.get());
             if (!fn(*g) || g->ignoreParentGroups) return;
         }
     }

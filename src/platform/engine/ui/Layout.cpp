@@ -2,11 +2,13 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/ContentSizeFitter.h"
 #include "platform/engine/ui/LayoutElement.h"
 #include "platform/engine/ui/LayoutGroup.h"
+#include "platform/engine/ui/Roles.h"
 
 namespace engine {
 
@@ -30,59 +32,93 @@ private:
     std::uint64_t mH = 1469598103934665603ull;
 };
 
-LayoutElement* ElementOf(const GameObject* go) {
-    for (auto& c : go->components())
-        if (auto* e = dynamic_cast<LayoutElement*>(c.get()); e && e->enabled()) return e;
-    return nullptr;
-}
+LayoutElement* ElementOf(const GameObject* go) { return roles::First<LayoutElement>(go, roles::kLayoutElement); }
 
-LayoutController* ControllerOf(const GameObject* go) {
-    for (auto& c : go->components())
-        if (auto* l = dynamic_cast<LayoutController*>(c.get()); l && l->enabled()) return l;
-    return nullptr;
-}
+bool HasController(const GameObject* go) { return roles::First<LayoutController>(go, roles::kLayoutController) != nullptr; }
 
-bool HasController(const GameObject* go) { return ControllerOf(go) != nullptr; }
+struct AxisSizes {
+    float min = 0, preferred = 0, flexible = 0;
+};
 
-enum class SizeKind { Min, Preferred, Flexible };
-
-// The size the layout system reads from an object: a LayoutElement's value wins when set; otherwise the
-// largest of what its layout group and graphics report.
-float LayoutSize(const RectTransform* rt, int axis, SizeKind kind) {
-    if (!rt || !rt->gameObject()) return 0;
+// The sizes the layout system reads from an object along an axis: a LayoutElement's value wins where set;
+// otherwise the largest of what its layout groups and graphics report.
+AxisSizes ComputeSizes(const RectTransform* rt, int axis) {
+    AxisSizes out;
+    if (!rt || !rt->gameObject()) return out;
     const GameObject* go = rt->gameObject();
-    if (LayoutElement* e = ElementOf(go)) {
-        float v = kind == SizeKind::Min ? (axis == 0 ? e->minWidth : e->minHeight)
-                : kind == SizeKind::Preferred ? (axis == 0 ? e->preferredWidth : e->preferredHeight)
-                                              : (axis == 0 ? e->flexibleWidth : e->flexibleHeight);
-        if (v >= 0) return v;
-    }
-    float best = kind == SizeKind::Flexible ? -1.0f : 0.0f;
-    bool any = false;
+    float min = 0, pref = 0, flex = -1;
+    bool anyGroup = false;
     for (auto& c : go->components()) {
-        if (!c->enabled()) continue;
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get())) {
-            float v = kind == SizeKind::Min ? g->MinSize(axis) : kind == SizeKind::Preferred ? g->PreferredSize(axis) : g->FlexibleSize(axis);
-            best = any ? std::max(best, v) : v;
-            any = true;
-        } else if (auto* gr = dynamic_cast<Graphic*>(c.get())) {
-            if (kind != SizeKind::Preferred) continue;
-            float v = axis == 0 ? gr->PreferredWidth() : gr->PreferredHeight();
-            best = any ? std::max(best, v) : v;
-            any = true;
+        unsigned r = roles::Of(c.get());
+        if (!(r & (roles::kLayoutGroup | roles::kGraphic)) || !c->enabled()) continue;
+        if (r & roles::kLayoutGroup) {
+            float gm, gp, gf;
+            static_cast<LayoutGroup*>(c.get())->AxisSizes(axis, gm, gp, gf);
+            min = anyGroup ? std::max(min, gm) : gm;
+            pref = std::max(pref, gp);
+            flex = anyGroup ? std::max(flex, gf) : gf;
+            anyGroup = true;
+        } else {
+            auto* g = static_cast<Graphic*>(c.get());
+            pref = std::max(pref, axis == 0 ? g->PreferredWidth() : g->PreferredHeight());
         }
     }
-    return std::max(best, 0.0f);
+    if (LayoutElement* e = ElementOf(go)) {
+        float em = axis == 0 ? e->minWidth : e->minHeight;
+        float ep = axis == 0 ? e->preferredWidth : e->preferredHeight;
+        float ef = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
+        if (em >= 0) min = em;
+        if (ep >= 0) pref = ep;
+        if (ef >= 0) flex = ef;
+    }
+    out.min = std::max(min, 0.0f);
+    out.preferred = std::max(out.min, pref);
+    out.flexible = std::max(flex, 0.0f);
+    return out;
+}
+
+// During a layout pass, sizes along the axis being laid out are asked for again and again (a column asks
+// each row, each row asks its cells); they cannot change within the sweep of one axis, so they are kept.
+struct SizeCache {
+    int axis = 0;
+    std::unordered_map<const RectTransform*, AxisSizes> sizes;
+};
+SizeCache* gCache = nullptr;
+
+AxisSizes SizesOf(const RectTransform* rt, int axis) {
+    if (!gCache || gCache->axis != axis) return ComputeSizes(rt, axis);
+    auto it = gCache->sizes.find(rt);
+    if (it != gCache->sizes.end()) return it->second;
+    AxisSizes s = ComputeSizes(rt, axis);
+    gCache->sizes.emplace(rt, s);
+    return s;
+}
+
+// What an object itself brings to the layout around it: its layout element and its graphics' sizes.
+// Sizes that come from a layout group of its own are covered by that group's own signature.
+void AddLocalSizes(Hasher& h, const GameObject* go) {
+    for (auto& c : go->components()) {
+        unsigned r = roles::Of(c.get());
+        if (!(r & (roles::kLayoutElement | roles::kGraphic | roles::kLayoutGroup))) continue;
+        h.Add(c.get()).Add(c->enabled());
+        if (!c->enabled()) continue;
+        if (r & roles::kLayoutElement) {
+            auto* e = static_cast<LayoutElement*>(c.get());
+            h.Add(e->ignoreLayout).Add(e->minWidth).Add(e->minHeight).Add(e->preferredWidth).Add(e->preferredHeight);
+            h.Add(e->flexibleWidth).Add(e->flexibleHeight);
+        } else if (r & roles::kGraphic) {
+            auto* g = static_cast<Graphic*>(c.get());
+            h.Add(g->PreferredWidth()).Add(g->PreferredHeight());
+        }
+    }
 }
 
 }  // namespace
 
 namespace LayoutUtility {
-float GetMinSize(const RectTransform* rt, int axis) { return LayoutSize(rt, axis, SizeKind::Min); }
-float GetPreferredSize(const RectTransform* rt, int axis) {
-    return std::max(LayoutSize(rt, axis, SizeKind::Min), LayoutSize(rt, axis, SizeKind::Preferred));
-}
-float GetFlexibleSize(const RectTransform* rt, int axis) { return LayoutSize(rt, axis, SizeKind::Flexible); }
+float GetMinSize(const RectTransform* rt, int axis) { return SizesOf(rt, axis).min; }
+float GetPreferredSize(const RectTransform* rt, int axis) { return SizesOf(rt, axis).preferred; }
+float GetFlexibleSize(const RectTransform* rt, int axis) { return SizesOf(rt, axis).flexible; }
 }  // namespace LayoutUtility
 
 // ---- the per-engine pass
@@ -109,22 +145,24 @@ struct LayoutPass {
 
     // Top-down: a fitter sizes its rect, then its group arranges the children, then the children that
     // control layouts of their own do the same inside the rects they were given.
-    static void Apply(GameObject* go) {
+    static void Apply(GameObject* go, int axis) {
         if (!go->activeInHierarchy()) return;
         for (auto& c : go->components())
-            if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->enabled()) Guard("layout", [&] { f->SetLayout(); });
+            if ((roles::Of(c.get()) & roles::kSizeFitter) && c->enabled())
+                Guard("layout", [&] { static_cast<ContentSizeFitter*>(c.get())->SetLayoutAxis(axis); });
         for (auto& c : go->components())
-            if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->enabled()) Guard("layout", [&] { g->SetLayout(); });
+            if ((roles::Of(c.get()) & roles::kLayoutGroup) && c->enabled())
+                Guard("layout", [&] { static_cast<LayoutGroup*>(c.get())->SetLayoutAxis(axis); });
         for (GameObject* ch : go->children())
-            if (HasController(ch)) Apply(ch);
+            if (HasController(ch)) Apply(ch, axis);
     }
 
     static bool Changed(GameObject* go, bool store) {
         if (!go->activeInHierarchy()) return false;
         bool changed = false;
         for (auto& c : go->components()) {
-            auto* l = dynamic_cast<LayoutController*>(c.get());
-            if (!l || !l->enabled()) continue;
+            if (!(roles::Of(c.get()) & roles::kLayoutController) || !c->enabled()) continue;
+            auto* l = static_cast<LayoutController*>(c.get());
             std::size_t sig = l->InputSignature();
             if (sig != l->mSignature) changed = true;
             if (store) l->mSignature = sig;
@@ -135,7 +173,14 @@ struct LayoutPass {
     }
 
     void Rebuild(GameObject* root) {
-        Apply(root);
+        for (int axis = 0; axis < 2; ++axis) {
+            SizeCache cache;
+            cache.axis = axis;
+            SizeCache* outer = gCache;
+            gCache = &cache;
+            Apply(root, axis);
+            gCache = outer;
+        }
         Changed(root, true);
     }
 
@@ -234,9 +279,8 @@ std::size_t LayoutGroup::InputSignature() const {
     Vector2 size = transform()->rect().size();
     h.Add(size.x).Add(size.y).Add(ParamsSignature());
     for (RectTransform* c : RectChildren()) {
-        h.Add(c).Add(c->sizeDelta().x).Add(c->sizeDelta().y).Add(c->pivot().x).Add(c->pivot().y);
-        for (int axis = 0; axis < 2; ++axis)
-            h.Add(LayoutUtility::GetMinSize(c, axis)).Add(LayoutUtility::GetPreferredSize(c, axis)).Add(LayoutUtility::GetFlexibleSize(c, axis));
+        h.Add(c).Add(c->sizeDelta()).Add(c->pivot()).Add(c->anchorMin()).Add(c->anchorMax());
+        AddLocalSizes(h, c->gameObject());
     }
     return h.value();
 }
@@ -321,6 +365,13 @@ float HorizontalOrVerticalLayoutGroup::MinSize(int axis) const { return CalcAlon
 float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) const { return CalcAlongAxis(axis, RectChildren()).preferred; }
 float HorizontalOrVerticalLayoutGroup::FlexibleSize(int axis) const { return CalcAlongAxis(axis, RectChildren()).flexible; }
 
+void HorizontalOrVerticalLayoutGroup::AxisSizes(int axis, float& min, float& preferred, float& flexible) const {
+    Totals t = CalcAlongAxis(axis, RectChildren());
+    min = t.min;
+    preferred = t.preferred;
+    flexible = t.flexible;
+}
+
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, const std::vector<RectTransform*>& kids) const {
     float size = Axis(transform()->rect().size(), axis);
     bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
@@ -374,12 +425,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, const std::
         for (RectTransform* c : kids) place(c);
 }
 
-void HorizontalOrVerticalLayoutGroup::SetLayout() {
-    auto kids = RectChildren();
-    // Widths first: a wrapped text's preferred height depends on the width it was given.
-    SetChildrenAlongAxis(0, kids);
-    SetChildrenAlongAxis(1, kids);
-}
+void HorizontalOrVerticalLayoutGroup::SetLayoutAxis(int axis) { SetChildrenAlongAxis(axis, RectChildren()); }
 
 std::size_t HorizontalOrVerticalLayoutGroup::ParamsSignature() const {
     Hasher h;
@@ -438,7 +484,8 @@ void GridLayoutGroup::CellCounts(std::size_t n, int& cellsX, int& cellsY) const 
     }
 }
 
-void GridLayoutGroup::SetLayout() {
+// Cells do not depend on what the children prefer, so both axes are placed at once (on either call).
+void GridLayoutGroup::SetLayoutAxis(int) {
     auto kids = RectChildren();
     if (kids.empty()) return;
     std::size_t n = kids.size();
@@ -483,27 +530,20 @@ std::size_t GridLayoutGroup::ParamsSignature() const {
 
 // ---- content size fitter
 
-void ContentSizeFitter::SetLayout() {
+void ContentSizeFitter::SetLayoutAxis(int axis) {
     RectTransform* rt = transform();
-    for (int axis = 0; axis < 2; ++axis) {
-        FitMode fit = axis == 0 ? horizontalFit : verticalFit;
-        if (fit == FitMode::Unconstrained) continue;
-        float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
-        rt->SetSizeWithCurrentAnchors(axis, size);
-    }
+    FitMode fit = axis == 0 ? horizontalFit : verticalFit;
+    if (fit == FitMode::Unconstrained) return;
+    float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+    rt->SetSizeWithCurrentAnchors(axis, size);
 }
 
 std::size_t ContentSizeFitter::InputSignature() const {
     Hasher h;
     RectTransform* rt = transform();
-    h.Add(horizontalFit).Add(verticalFit);
-    Vector2 size = rt->rect().size();
-    h.Add(size.x).Add(size.y);
-    for (int axis = 0; axis < 2; ++axis) {
-        FitMode fit = axis == 0 ? horizontalFit : verticalFit;
-        if (fit == FitMode::MinSize) h.Add(LayoutUtility::GetMinSize(rt, axis));
-        if (fit == FitMode::PreferredSize) h.Add(LayoutUtility::GetPreferredSize(rt, axis));
-    }
+    h.Add(horizontalFit).Add(verticalFit).Add(rt->rect().size());
+    // A group on this object reports changes of the children itself.
+    AddLocalSizes(h, gameObject());
     return h.value();
 }
 

@@ -21,7 +21,13 @@ struct RectOffset {
 // code or tweens give to children stay until one of those inputs changes.
 class LayoutController : public Component {
 public:
-    virtual void SetLayout() = 0;
+    // Applies the layout along one axis (0 = x, 1 = y); widths are settled before heights, since a wrapped
+    // text's height depends on its width.
+    virtual void SetLayoutAxis(int axis) = 0;
+    void SetLayout() {
+        SetLayoutAxis(0);
+        SetLayoutAxis(1);
+    }
     // A digest of the inputs of this layout; a change triggers a pass.
     virtual std::size_t InputSignature() const = 0;
 
@@ -43,6 +49,12 @@ public:
     virtual float MinSize(int axis) const = 0;
     virtual float PreferredSize(int axis) const = 0;
     virtual float FlexibleSize(int axis) const { (void)axis; return -1; }
+    // All three at once (one pass over the children where the group can).
+    virtual void AxisSizes(int axis, float& min, float& preferred, float& flexible) const {
+        min = MinSize(axis);
+        preferred = PreferredSize(axis);
+        flexible = FlexibleSize(axis);
+    }
     // The children taking part, in sibling order.
     std::vector<RectTransform*> RectChildren() const;
 
@@ -69,7 +81,8 @@ public:
     float MinSize(int axis) const override;
     float PreferredSize(int axis) const override;
     float FlexibleSize(int axis) const override;
-    void SetLayout() override;
+    void AxisSizes(int axis, float& min, float& preferred, float& flexible) const override;
+    void SetLayoutAxis(int axis) override;
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : mVertical(vertical) {}
@@ -115,7 +128,7 @@ public:
 
     float MinSize(int axis) const override;
     float PreferredSize(int axis) const override;
-    void SetLayout() override;
+    void SetLayoutAxis(int axis) override;
 
 protected:
     std::size_t ParamsSignature() const override;
