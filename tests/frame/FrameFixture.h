@@ -1,0 +1,45 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "frame/SingletonRegistry.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/save/SaveFile.h"
+
+// A fresh engine, data folder and time zone per test; every singleton is torn down afterwards.
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "frame-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        engine::Application::SetPersistentDataPath(dir);
+        save::SaveFile::ResetCache();
+        SetZone("UTC");
+        eng = std::make_unique<engine::Engine>();
+        eng->Seed(12345);
+    }
+    void TearDown() override {
+        Quendra::SingletonRegistry::ResetAllForTests();
+        save::SaveFile::ResetCache();
+        eng.reset();
+        SetZone("UTC");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    static void SetZone(const char* tz) {
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+    }
+    void SetNow(double utcSeconds) { eng->clock().SetNow(utcSeconds); }
+
+    std::string dir;
+    std::unique_ptr<engine::Engine> eng;
+};
