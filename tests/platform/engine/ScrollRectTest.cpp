@@ -154,8 +154,8 @@ TEST_F(ScrollTest, ValueChangedReportsMoves) {
 }
 
 TEST_F(ScrollTest, ContentDestroyedLeavesTheViewInert) {
-    DestroyImmediate(content->gameObject());
-    sr->content = nullptr;
+    eng->Step(1.0 / 60);
+    DestroyImmediate(content->gameObject());  // the field still names it
     Drag(300, 700);
     sr->SetVerticalNormalizedPosition(0.5f);
     EXPECT_EQ(sr->verticalNormalizedPosition(), 0);

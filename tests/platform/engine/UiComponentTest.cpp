@@ -80,6 +80,25 @@ TEST_F(UiTest, CameraCanvasIsSeenThroughTheCamera) {
     EXPECT_EQ(TopName(50, 2350), "Corner");
 }
 
+TEST_F(UiTest, DestroyedReferencesReadAsNone) {
+    auto* cam = GameObject::Create("UICamera")->AddComponent<Camera>();
+    cam->orthographicSize = 20;
+    canvas->renderMode = RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = cam;
+    EXPECT_FLOAT_EQ(ViewOf(canvas).orthographicSize, 20);
+    DestroyImmediate(cam->gameObject());
+    EXPECT_EQ(canvas->camera(), nullptr);
+    EXPECT_FLOAT_EQ(ViewOf(canvas).orthographicSize, 9.6f);  // no camera left: seen as an overlay
+
+    GameObject* go = Box("Toggle", root, 0, 0, 100, 100);
+    auto* toggle = go->AddComponent<Toggle>();
+    toggle->graphic = ImageBox("Check", go, 0, 0, 10, 10);
+    toggle->SetIsOn(false);
+    DestroyImmediate(go->FindChild("Check"));
+    toggle->SetIsOn(true);  // the checkmark is gone; nothing to show, no crash
+    EXPECT_TRUE(toggle->isOn());
+}
+
 TEST_F(UiTest, MainCameraPrefersTheTaggedOneAndSkipsDisabledOnes) {
     EXPECT_EQ(Camera::main(), nullptr);
     auto* first = GameObject::Create("A")->AddComponent<Camera>();

@@ -93,6 +93,8 @@ Canvas* Canvas::rootCanvas() const {
     return root;
 }
 
+Camera* Canvas::camera() const { return mCamera.Get(worldCamera); }
+
 void Canvas::ForceUpdateCanvases() { LayoutRebuilder::RebuildAll(true); }
 
 void Canvas::Awake() { EventSystem::Current(); }
@@ -249,7 +251,7 @@ View ViewOf(const Canvas* canvas) {
     if (!canvas) return View{};
     const Canvas* root = canvas->rootCanvas();
     if (root->renderMode != RenderMode::ScreenSpaceOverlay) {
-        const Camera* cam = root->worldCamera && !root->worldCamera->IsDestroying() ? root->worldCamera : Camera::main();
+        const Camera* cam = root->camera() ? root->camera() : Camera::main();
         if (cam) return cam->view();
     }
     return OverlayView(root);

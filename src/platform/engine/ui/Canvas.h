@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/engine/ui/Tracked.h"
 
 namespace engine {
 
@@ -47,7 +48,10 @@ public:
     bool SortsOnItsOwn() const { return isRootCanvas() || overrideSorting; }
     int sortingLayerIndex() const { return SortingLayers::IndexOf(sortingLayerName); }
 
-    // Canvas units per screen pixel reciprocal, as set by a canvas scaler (1 without one).
+    // The live camera this canvas names (null when none or destroyed).
+    Camera* camera() const;
+
+    // Screen pixels per canvas unit, as set by a canvas scaler (1 without one).
     float scaleFactor() const { return mScaleFactor; }
     void SetScaleFactor(float f) { mScaleFactor = f > 0 ? f : 1; }
 
@@ -58,6 +62,7 @@ public:
 
 private:
     float mScaleFactor = 1;
+    Tracked<Camera> mCamera;
 };
 
 // Lets pointer events reach the graphics of its canvas; a canvas with a disabled raycaster is not hit.

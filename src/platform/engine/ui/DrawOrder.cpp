@@ -45,7 +45,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 View RootView(const Canvas* canvas, const Rect& rect, const Affine2& world) {
     if (canvas->renderMode != RenderMode::ScreenSpaceOverlay) {
-        const Camera* cam = canvas->worldCamera && !canvas->worldCamera->IsDestroying() ? canvas->worldCamera : Camera::main();
+        const Camera* cam = canvas->camera() ? canvas->camera() : Camera::main();
         if (cam) return cam->view();
     }
     View v;

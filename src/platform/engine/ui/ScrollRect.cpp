@@ -30,24 +30,27 @@ Rect Bounds(const Affine2& m, const Rect& r) {
 }  // namespace
 
 RectTransform* ScrollRect::ViewRect() const {
-    if (viewport && !viewport->IsDestroyed()) return viewport;
+    if (RectTransform* v = mViewport.Get(viewport)) return v;
     return transform();
 }
 
-bool ScrollRect::ContentValid() const { return content && !content->IsDestroyed() && content->gameObject(); }
+bool ScrollRect::ContentValid() const {
+    RectTransform* c = Content();
+    return c && c->gameObject();
+}
 
 Rect ScrollRect::ViewBounds() const {
     RectTransform* view = ViewRect();
     if (!view) return {};
     if (!ContentValid()) return view->rect();
-    GameObject* p = content->gameObject()->parent();
+    GameObject* p = Content()->gameObject()->parent();
     Affine2 toParent = p ? p->transform()->WorldToLocal() : Affine2{};
     return Bounds(toParent * view->LocalToWorld(), view->rect());
 }
 
 Rect ScrollRect::ContentBounds() const {
     if (!ContentValid()) return {};
-    return Bounds(content->LocalToParent(), content->rect());
+    return Bounds(Content()->LocalToParent(), Content()->rect());
 }
 
 Rect ScrollRect::ClampBounds(const Rect& view, Vector2 shift) const {
@@ -56,7 +59,7 @@ Rect ScrollRect::ClampBounds(const Rect& view, Vector2 shift) const {
     b.y += shift.y;
     // Content smaller than the view behaves as if it filled the view, anchored at its pivot: a column
     // pivoted at its top stays at the top.
-    Vector2 pivot = content->pivot();
+    Vector2 pivot = Content()->pivot();
     for (int axis = 0; axis < 2; ++axis) {
         float excess = SizeOf(view, axis) - SizeOf(b, axis);
         if (excess <= 0) continue;
@@ -108,11 +111,11 @@ void ScrollRect::SetNormalized(float value, int axis) {
     Rect view = ViewBounds(), c = ContentBounds();
     float hidden = SizeOf(c, axis) - SizeOf(view, axis);
     float contentMin = MinOf(view, axis) - value * hidden;
-    Vector2 pos = content->anchoredPosition();
+    Vector2 pos = Content()->anchoredPosition();
     float target = Axis(pos, axis) + contentMin - MinOf(c, axis);
     if (std::fabs(Axis(pos, axis) - target) <= 0.01f) return;
     SetAxis(pos, axis, target);
-    content->SetAnchoredPosition(pos);
+    Content()->SetAnchoredPosition(pos);
     SetAxis(mVelocity, axis, 0);
     mPrevPosition = pos;
     onValueChanged.Emit(normalizedPosition());
@@ -129,18 +132,18 @@ float ScrollRect::verticalNormalizedPosition() const { return GetNormalized(1); 
 void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalized(v, 1); }
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 p) {
-    Vector2 cur = content->anchoredPosition();
+    Vector2 cur = Content()->anchoredPosition();
     if (!horizontal) p.x = cur.x;
     if (!vertical) p.y = cur.y;
     if (p == cur) return;
-    content->SetAnchoredPosition(p);
+    Content()->SetAnchoredPosition(p);
     onValueChanged.Emit(normalizedPosition());
 }
 
 bool ScrollRect::CursorInContentParent(Vector2 screenPx, Vector2& out) const {
     if (!ContentValid()) return false;
     Vector2 world = ScreenToWorld(ViewOf(gameObject()), screenPx);
-    GameObject* p = content->gameObject()->parent();
+    GameObject* p = Content()->gameObject()->parent();
     if (!p) {
         out = world;
         return true;
@@ -157,7 +160,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !ContentValid()) return;
     // From the press point, so the content follows the finger exactly, threshold included.
     if (!CursorInContentParent(e.pressPosition, mPointerStart)) return;
-    mContentStart = content->anchoredPosition();
+    mContentStart = Content()->anchoredPosition();
     mDragging = true;
 }
 
@@ -166,7 +169,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     Vector2 cursor;
     if (!CursorInContentParent(e.position, cursor)) return;
     Vector2 pos = mContentStart + (cursor - mPointerStart);
-    pos = pos + CalculateOffset(pos - content->anchoredPosition());
+    pos = pos + CalculateOffset(pos - Content()->anchoredPosition());
     SetContentAnchoredPosition(pos);
 }
 
@@ -184,8 +187,8 @@ void ScrollRect::OnScroll(PointerEventData& e) {
         if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
         delta.y = 0;
     }
-    Vector2 pos = content->anchoredPosition() + delta * scrollSensitivity;
-    if (movementType != MovementType::Unrestricted) pos = pos + CalculateOffset(pos - content->anchoredPosition());
+    Vector2 pos = Content()->anchoredPosition() + delta * scrollSensitivity;
+    if (movementType != MovementType::Unrestricted) pos = pos + CalculateOffset(pos - Content()->anchoredPosition());
     SetContentAnchoredPosition(pos);
 }
 
@@ -193,7 +196,7 @@ void ScrollRect::Update() {
     if (!ContentValid()) return;
     float dt = static_cast<float>(Engine::Current().time().deltaTime);
     Vector2 offset = CalculateOffset({0, 0});
-    Vector2 pos = content->anchoredPosition();
+    Vector2 pos = Content()->anchoredPosition();
     if (!mDragging && (offset != Vector2{} || mVelocity != Vector2{})) {
         for (int axis = 0; axis < 2; ++axis) {
             float off = Axis(offset, axis);
@@ -211,7 +214,7 @@ void ScrollRect::Update() {
             SetAxis(mVelocity, axis, v);
         }
         if (movementType != MovementType::Unrestricted) {
-            Vector2 clamp = CalculateOffset(pos - content->anchoredPosition());
+            Vector2 clamp = CalculateOffset(pos - Content()->anchoredPosition());
             pos = pos + clamp;
             // Coasting into an end stops there.
             if (clamp.x != 0) mVelocity.x = 0;
@@ -219,7 +222,7 @@ void ScrollRect::Update() {
         }
         SetContentAnchoredPosition(pos);
     }
-    Vector2 now = content->anchoredPosition();
+    Vector2 now = Content()->anchoredPosition();
     if (mDragging && inertia && dt > 0 && mHasPrev) {
         Vector2 newVelocity = (now - mPrevPosition) / dt;
         float t = std::min(1.0f, dt * 10);

@@ -3,6 +3,7 @@
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/Signal.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Tracked.h"
 
 namespace engine {
 
@@ -65,6 +66,7 @@ public:
 private:
     RectTransform* ViewRect() const;
     bool ContentValid() const;
+    RectTransform* Content() const { return mContent.Get(content); }
     // Bounds of the content, grown to the view size (around the content pivot) when smaller, as the clamp sees them.
     Rect ClampBounds(const Rect& view, Vector2 contentShift) const;
     Vector2 CalculateOffset(Vector2 delta) const;
@@ -73,6 +75,7 @@ private:
     void SetNormalized(float value, int axis);
     float GetNormalized(int axis) const;
 
+    Tracked<RectTransform> mContent, mViewport;
     Vector2 mVelocity;
     bool mDragging = false;
     Vector2 mPointerStart, mContentStart, mPrevPosition;

@@ -77,7 +77,7 @@ void Toggle::Set(bool on, bool notify) {
 }
 
 void Toggle::RefreshGraphic() {
-    if (graphic && !graphic->IsDestroyed()) graphic->SetRendererAlpha(mIsOn ? 1.0f : 0.0f);
+    if (Graphic* g = mGraphic.Get(graphic)) g->SetRendererAlpha(mIsOn ? 1.0f : 0.0f);
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Signal.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Tracked.h"
 
 namespace engine {
 
@@ -62,6 +63,7 @@ private:
     void RefreshGraphic();
     bool mIsOn = true;
     ToggleGroup* mGroup = nullptr;
+    Tracked<Graphic> mGraphic;
 };
 
 }  // namespace engine
