@@ -234,6 +234,10 @@ AssetPtr BundleManager::Load(const std::string& path, AssetKind kind) {
 
 AssetPtr BundleManager::TryLoad(const std::string& rawPath, AssetKind kind, std::string& error) {
     error.clear();
+    // Most loads hit the cache under the very path they were stored with.
+    if (auto fast = mImpl->cache.find(rawPath); fast != mImpl->cache.end()) {
+        if (kind == AssetKind::Any || fast->second->kind == kind) return fast->second;
+    }
     std::string path;
     if (!NormalizePath(rawPath, path, error)) return nullptr;
 

@@ -264,10 +264,7 @@ struct TemplateAsset::Build {
             return go;
         }
         engine::SpritePtr ResolveSprite(const std::string& atlasPath, const std::string& spriteName) override {
-            std::string error;
-            auto atlas = std::dynamic_pointer_cast<SpriteAtlasAsset>(
-                BundleManager::Instance().TryLoad(atlasPath, AssetKind::SpriteAtlas, error));
-            return atlas ? atlas->GetSprite(spriteName) : nullptr;
+            return tpl->FindSprite(atlasPath, spriteName);
         }
         void Defer(std::function<void()> fn) override {
             build->deferred.push_back(Deferred{this, node, comp, field, std::move(fn)});
@@ -354,6 +351,18 @@ const std::string& TemplateAsset::rootName() const {
 }
 
 std::size_t TemplateAsset::ObjectCount() const { return mObjectCount; }
+
+engine::SpritePtr TemplateAsset::FindSprite(const std::string& atlasPath, const std::string& spriteName) const {
+    for (const SpriteMemo& m : mSprites)
+        if (m.sprite == spriteName && m.atlas == atlasPath) return m.value;
+    std::string error;
+    auto atlas = std::dynamic_pointer_cast<SpriteAtlasAsset>(
+        BundleManager::Instance().TryLoad(atlasPath, AssetKind::SpriteAtlas, error));
+    engine::SpritePtr sprite = atlas ? atlas->GetSprite(spriteName) : nullptr;
+    // Only hits are kept (a missing atlas may still appear), and only as many as a linear scan beats a load.
+    if (sprite && mSprites.size() < 64) mSprites.push_back({atlasPath, spriteName, sprite});
+    return sprite;
+}
 
 GameObject* TemplateAsset::BuildInto(GameObject* parent, Build& build) const {
     if (!mRoot) return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -45,8 +46,15 @@ public:
 
 private:
     engine::GameObject* BuildInto(engine::GameObject* parent, Build& build) const;
+    engine::SpritePtr FindSprite(const std::string& atlasPath, const std::string& spriteName) const;
     std::unique_ptr<Node> mRoot;
     std::size_t mObjectCount = 0;
+    // Sprites this template has resolved, so copies after the first skip the atlas lookups.
+    struct SpriteMemo {
+        std::string atlas, sprite;
+        engine::SpritePtr value;
+    };
+    mutable std::vector<SpriteMemo> mSprites;
 };
 
 // Loads the template at the path and instantiates it; null (and one stderr line) when it cannot be loaded.

@@ -21,7 +21,7 @@ void FromJson(const nlohmann::json& v, Vector3& out) {
 
 void FromJson(const nlohmann::json& v, Color& out) {
     if (v.is_string()) {
-        if (!Color::FromHex(v.get<std::string>().c_str(), out)) throw std::invalid_argument("bad colour text");
+        if (!Color::FromHex(v.get_ref<const std::string&>().c_str(), out)) throw std::invalid_argument("bad colour text");
         return;
     }
     if (!v.is_array() || v.size() < 3 || v.size() > 4) throw std::invalid_argument("expected a colour");

@@ -101,9 +101,15 @@ template <>
 struct FieldTraits<SpritePtr> {
     static void Set(SpritePtr& member, const nlohmann::json& v, FieldContext& ctx, const std::string& field) {
         if (v.is_null()) { member = nullptr; return; }
+        static const std::string kNone;
+        // Read in place: templates set sprites on every copy, so no string is copied here.
+        auto text = [&](const char* key) -> const std::string& {
+            auto it = v.find(key);
+            return it != v.end() && it->is_string() ? it->template get_ref<const std::string&>() : kNone;
+        };
         if (!v.is_object() || !v.contains("sprite")) { ctx.Error("field '" + field + "': expected {atlas, sprite}"); return; }
-        member = ctx.ResolveSprite(v.value("atlas", std::string()), v.value("sprite", std::string()));
-        if (!member) ctx.Error("field '" + field + "': sprite '" + v.value("sprite", std::string()) + "' not found");
+        member = ctx.ResolveSprite(text("atlas"), text("sprite"));
+        if (!member) ctx.Error("field '" + field + "': sprite '" + text("sprite") + "' not found");
     }
 };
 

@@ -1,0 +1,30 @@
+// The game executable: options, the backend, then the game's entry (or the placeholder scene).
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/Host.h"
+
+namespace {
+void OnSignal(int) { backend::Host::RequestStop(); }
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    backend::HostOptions options;
+    std::string error;
+    if (!backend::Host::ParseArgs(args, options, error)) {
+        std::fprintf(stderr, "quendra: %s\n%s", error.c_str(), backend::Host::Usage().c_str());
+        return backend::kExitCannotStart;
+    }
+    if (options.help) {
+        std::fputs(backend::Host::Usage().c_str(), stdout);
+        return backend::kExitOk;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    backend::Host host(options);
+    return host.Main();
+}
