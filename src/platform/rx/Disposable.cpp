@@ -33,7 +33,7 @@ void Subscription::OnDispose(std::function<void()> fn) const {
     mState->actions.push_back(std::move(fn));
 }
 
-const Subscription& Subscription::AddTo(engine::GameObject* go) const {
+Subscription Subscription::AddTo(engine::GameObject* go) const {
     if (IsDisposed()) return *this;
     if (!go || go->IsDestroyed()) {
         Subscription(*this).Dispose();
@@ -48,7 +48,7 @@ const Subscription& Subscription::AddTo(engine::GameObject* go) const {
     return *this;
 }
 
-const Subscription& Subscription::AddTo(engine::Component* c) const {
+Subscription Subscription::AddTo(engine::Component* c) const {
     if (IsDisposed()) return *this;
     if (!c || c->IsDestroyed()) {
         Subscription(*this).Dispose();
@@ -63,7 +63,7 @@ const Subscription& Subscription::AddTo(engine::Component* c) const {
     return *this;
 }
 
-const Subscription& Subscription::AddTo(CompositeDisposable& group) const {
+Subscription Subscription::AddTo(CompositeDisposable& group) const {
     group.Add(*this);
     return *this;
 }
@@ -101,13 +101,13 @@ std::size_t CompositeDisposable::Count() const {
         std::count_if(mCore->items.begin(), mCore->items.end(), [](const Subscription& s) { return !s.IsDisposed(); }));
 }
 
-const CompositeDisposable& CompositeDisposable::AddTo(engine::GameObject* go) const {
+CompositeDisposable CompositeDisposable::AddTo(engine::GameObject* go) const {
     CompositeDisposable self = *this;
     Subscription::Create([self]() mutable { self.Dispose(); }).AddTo(go);
     return *this;
 }
 
-const CompositeDisposable& CompositeDisposable::AddTo(engine::Component* c) const {
+CompositeDisposable CompositeDisposable::AddTo(engine::Component* c) const {
     CompositeDisposable self = *this;
     Subscription::Create([self]() mutable { self.Dispose(); }).AddTo(c);
     return *this;

@@ -39,9 +39,9 @@ public:
 
     // Ends the subscription when the object is destroyed (hiding or deactivating it does not).
     // A null or already destroyed object ends it at once.
-    const Subscription& AddTo(engine::GameObject* go) const;
-    const Subscription& AddTo(engine::Component* c) const;
-    const Subscription& AddTo(CompositeDisposable& group) const;
+    Subscription AddTo(engine::GameObject* go) const;
+    Subscription AddTo(engine::Component* c) const;
+    Subscription AddTo(CompositeDisposable& group) const;
 
     // Runs `fn` when the subscription ends (at once when it already has).
     void OnDispose(std::function<void()> fn) const;
@@ -66,8 +66,8 @@ public:
     std::size_t Count() const;
 
     // Ends the whole group when the object is destroyed.
-    const CompositeDisposable& AddTo(engine::GameObject* go) const;
-    const CompositeDisposable& AddTo(engine::Component* c) const;
+    CompositeDisposable AddTo(engine::GameObject* go) const;
+    CompositeDisposable AddTo(engine::Component* c) const;
 
 private:
     struct Core {

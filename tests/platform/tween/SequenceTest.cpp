@@ -96,6 +96,17 @@ TEST_F(SequenceTiming, IntervalsAndCallbacksAtTheirTimes) {
     EXPECT_EQ(started["a"], 45);
 }
 
+TEST_F(SequenceTiming, PrependMovesEverythingRight) {
+    float a = 0, b = 0;
+    Sequence s = Sequence::Create();
+    s.Append(Make(a, 1, 0.5f, "a")).InsertCallback(0.25f, Mark("cb")).Prepend(Make(b, 1, 0.25f, "b"));
+    EXPECT_DOUBLE_EQ(s.Duration(), 0.75);
+    Run(50);
+    EXPECT_EQ(started["b"], 1);
+    EXPECT_EQ(started["a"], 15);
+    EXPECT_EQ(marks, (std::vector<std::pair<std::string, int>>{{"cb", 30}}));
+}
+
 // Nine cells faded in turn, 0.09 s apart: the last one starts 0.72 s in.
 TEST_F(SequenceTiming, StaggeredInsertsKeepTheirSlots) {
     std::vector<float> cells(9, 0);

@@ -73,6 +73,12 @@ TEST_F(TweenTiming, CompletesInTheFrameThatReachesItsDuration) {
     }
 }
 
+TEST_F(TweenTiming, DefaultEaseIsOutQuad) {
+    FloatTo(100, 1);
+    eng.StepFrames(30);
+    EXPECT_NEAR(x, 75, 1e-3);
+}
+
 TEST_F(TweenTiming, NothingHappensInsideTheCreatingCall) {
     bool started = false, completed = false;
     Tween t = FloatTo(5, 0).OnStart([&] { started = true; }).OnComplete([&] { completed = true; });
