@@ -289,3 +289,24 @@ TEST_F(UiTest, BuildingTheDrawOrderOfTwoThousandObjectsIsCheap) {
     RecordProperty("draw_order_build_ms", std::to_string(ms));
 }
 #endif
+
+TEST(SortingLayersTest, RegistryKeepsOrderAndWarnsOncePerUnknownName) {
+    SortingLayers::Reset();
+    EXPECT_EQ(SortingLayers::Names(), (std::vector<std::string>{"Default"}));
+    EXPECT_EQ(SortingLayers::Register("Normal"), 1);
+    EXPECT_EQ(SortingLayers::Register("Tile"), 2);
+    EXPECT_EQ(SortingLayers::Register("Normal"), 1);
+    SortingLayers::Set({"Background", "Default", "Tile"});
+    EXPECT_EQ(SortingLayers::Names(), (std::vector<std::string>{"Background", "Default", "Tile"}));
+    EXPECT_EQ(SortingLayers::IndexOf("Default"), 1);
+    SortingLayers::Set({"Normal"});
+    EXPECT_EQ(SortingLayers::Names(), (std::vector<std::string>{"Default", "Normal"}));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SortingLayers::IndexOf("Popup"), 0);
+    EXPECT_EQ(SortingLayers::IndexOf("Popup"), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("Popup"), err.rfind("Popup"));
+    EXPECT_NE(err.find("Popup"), std::string::npos);
+    EXPECT_FALSE(SortingLayers::Exists("Popup"));
+    SortingLayers::Reset();
+}
