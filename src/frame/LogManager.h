@@ -64,7 +64,7 @@ private:
     }
 };
 
-// The log facade every Part writes through; a line is written only while QuendraLog's switch is on.
+// The log facade the whole game writes through; a line is written only while QuendraLog's switch is on.
 class LogManager {
 public:
     template <class... Parts>

@@ -158,7 +158,7 @@ public:
     bool HasLoginLog(const std::string& eventKey) const;
     void AddLoginLog(const std::string& eventKey);
 
-    // The records, as the Part names them; change them only through the accessors above.
+    // The records as saved; change them only through the accessors above.
     UserData userData;
     SettingData settingData;
     LogData logData;
