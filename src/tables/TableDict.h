@@ -40,12 +40,11 @@ public:
     }
 
     void Set(K key, V value) {
-        auto it = mIndex.find(key);
-        if (it != mIndex.end()) {
+        auto [it, inserted] = mIndex.try_emplace(key, static_cast<std::uint32_t>(mEntries.size()));
+        if (!inserted) {
             mEntries[it->second].second = std::move(value);
             return;
         }
-        mIndex.emplace(key, static_cast<std::uint32_t>(mEntries.size()));
         mEntries.emplace_back(std::move(key), std::move(value));
     }
 
