@@ -12,6 +12,24 @@ class GameLogManager : public Quendra::Singleton<GameLogManager> {
 public:
     void LogSoundState(bool isOpen);
     void LogMusicState(bool isOpen);
+    // Windows opened and closed, by full class name; recorded until the event catalogue comes.
+    void LogUIOpenEvents(const std::string& uiClassName);
+    void LogUICloseEvents(const std::string& uiClassName);
+    const std::vector<std::string>& UIOpenCalls() const { return mUIOpenCalls; }
+    const std::vector<std::string>& UICloseCalls() const { return mUICloseCalls; }
+
+    // The running game's events; recorded under their event names.
+    void SendStartNewGameLog();
+    void SendWinGameLog();
+    void SendWinStageLog();
+    void SendReviveGameLog();
+    void SendUseToolsLog(int toolID, int useCount);
+    // The named event, once per player (kept in the profile's guide log list).
+    void SendGuideLog(const std::string& eventKey);
+    // Milestones: an event only when the profile's counter has just reached a listed value.
+    void SendPassStageLog();
+    void SendUseUndoLog();
+    void SendUseHintLog();
 
     // Event names reported so far, in order.
     const std::vector<std::string>& RecordedEvents() const { return mRecordedEvents; }
@@ -20,6 +38,8 @@ private:
     friend class Quendra::Singleton<GameLogManager>;
     GameLogManager() = default;
     std::vector<std::string> mRecordedEvents;
+    std::vector<std::string> mUIOpenCalls;
+    std::vector<std::string> mUICloseCalls;
 };
 
 }  // namespace Parlow::Scripts::Log

@@ -1,0 +1,110 @@
+#include "CalendarChallengeManager.h"
+
+#include <cstdio>
+
+#include "events/RecordJson.h"
+#include "game/GameManager.h"
+
+namespace QuendraGame {
+
+CalendarChallengeStruct::CalendarChallengeStruct(const std::string& key)
+    : dateKey(key), targetScore(GameManager::Instance()->GetChallengeTarget()), matrixData(GridRows{}) {}
+
+void CalendarChallengeStruct::UpdateChallengeState(bool completed) {
+    GameManager* game = GameManager::Instance();
+    earnScore = game->ScoreWithPending();
+    const bool done = completed || earnScore >= targetScore;
+    if (done) {
+        matrixData.reset();
+    } else {
+        CopyGameMatrix();
+        stage = game->Stage();
+        leftAddTimes = game->LeftAddTimes();
+        stageTime = game->StageTime();
+    }
+    isCompleted = done;
+}
+
+void CalendarChallengeStruct::ResetRedundant() {
+    leftAddTimes = 0;
+    matrixData.reset();
+}
+
+void CalendarChallengeStruct::Reset() {
+    earnScore = 0;
+    stage = 1;
+    leftAddTimes = 5;
+    if (matrixData) matrixData->clear();
+    isCompleted = false;
+    stageTime = 0;
+}
+
+void CalendarChallengeStruct::CopyGameMatrix() {
+    if (!matrixData) matrixData.emplace();
+    GameManager::Instance()->CopyMatrix(*matrixData);
+}
+
+void to_json(nlohmann::json& j, const CalendarChallengeStruct& d) {
+    j = nlohmann::json{{"dateKey", d.dateKey},
+                       {"earnScore", d.earnScore},
+                       {"targetScore", d.targetScore},
+                       {"stage", d.stage},
+                       {"leftAddTimes", d.leftAddTimes},
+                       {"matrixData", detail::BoardToJson(d.matrixData)},
+                       {"isCompleted", d.isCompleted},
+                       {"stageTime", d.stageTime}};
+}
+
+void from_json(const nlohmann::json& j, CalendarChallengeStruct& d) {
+    d = CalendarChallengeStruct();
+    detail::ReadField(j, "dateKey", d.dateKey);
+    detail::ReadField(j, "earnScore", d.earnScore);
+    detail::ReadField(j, "targetScore", d.targetScore);
+    detail::ReadField(j, "stage", d.stage);
+    detail::ReadField(j, "leftAddTimes", d.leftAddTimes);
+    detail::ReadBoard(j, d.matrixData);
+    detail::ReadField(j, "isCompleted", d.isCompleted);
+    detail::ReadField(j, "stageTime", d.stageTime);
+}
+
+void CalendarChallengeManager::Init() {
+    Singleton::Init();
+    Load();
+}
+
+void CalendarChallengeManager::Load() {
+    if (save::SaveFile::KeyExists(SAVE_KEY, mChallengeSaveSetting))
+        mCalendarData = save::SaveFile::Load<std::map<std::string, CalendarChallengeStruct>>(SAVE_KEY, {}, mChallengeSaveSetting);
+}
+
+std::string CalendarChallengeManager::GetDataKey(const Quendra::TimeTool::Date& date) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d%02d%02d", date.Year, date.Month, date.Day);
+    return buf;
+}
+
+CalendarChallengeStruct* CalendarChallengeManager::GetCalendarChallengeStruct(const std::string& key) {
+    auto it = mCalendarData.find(key);
+    return it == mCalendarData.end() ? nullptr : &it->second;
+}
+
+CalendarChallengeStruct* CalendarChallengeManager::GetSelectDateCalendarChallengeStruct() {
+    return mHasEnterDate ? GetCalendarChallengeStruct(GetDataKey(*mHasEnterDate)) : nullptr;
+}
+
+CalendarChallengeStruct* CalendarChallengeManager::AddCalendarChallenge(const std::string& key,
+                                                                        const CalendarChallengeStruct& record) {
+    mCalendarData[key] = record;
+    Save(false);
+    return GetCalendarChallengeStruct(key);
+}
+
+void CalendarChallengeManager::Save(bool isCompleted) {
+    mSaveCalls.push_back(isCompleted);
+    CalendarChallengeStruct* record = GetSelectDateCalendarChallengeStruct();
+    if (!record) return;
+    record->UpdateChallengeState(isCompleted);
+    save::SaveFile::Save(SAVE_KEY, mCalendarData, mChallengeSaveSetting);
+}
+
+}  // namespace QuendraGame

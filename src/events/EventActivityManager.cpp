@@ -1,0 +1,99 @@
+#include "EventActivityManager.h"
+
+#include "events/RecordJson.h"
+#include "frame/GameFacade.h"
+#include "game/GameManager.h"
+#include "profile/UserProxy.h"
+
+namespace QuendraGame {
+
+void EventActivityDataStruct::UpdateEventDataState(bool completed) {
+    GameManager* game = GameManager::Instance();
+    earnScore = game->ScoreWithPending();
+    const bool done = completed || earnScore >= targetScore;
+    if (done) {
+        matrixData.reset();
+    } else {
+        CopyGameMatrix();
+        stage = game->Stage();
+        leftAddTimes = game->LeftAddTimes();
+        stageTime = game->StageTime();
+    }
+    isCompleted = done;
+}
+
+void EventActivityDataStruct::ResetRedundant() {
+    leftAddTimes = 0;
+    matrixData.reset();
+}
+
+void EventActivityDataStruct::CopyGameMatrix() {
+    if (!matrixData) matrixData.emplace();
+    GameManager::Instance()->CopyMatrix(*matrixData);
+}
+
+void to_json(nlohmann::json& j, const EventActivityDataStruct& d) {
+    j = nlohmann::json{{"level", d.level},
+                       {"earnScore", d.earnScore},
+                       {"targetScore", d.targetScore},
+                       {"stage", d.stage},
+                       {"leftAddTimes", d.leftAddTimes},
+                       {"matrixData", detail::BoardToJson(d.matrixData)},
+                       {"isCompleted", d.isCompleted},
+                       {"stageTime", d.stageTime}};
+}
+
+void from_json(const nlohmann::json& j, EventActivityDataStruct& d) {
+    d = EventActivityDataStruct();
+    detail::ReadField(j, "level", d.level);
+    detail::ReadField(j, "earnScore", d.earnScore);
+    detail::ReadField(j, "targetScore", d.targetScore);
+    detail::ReadField(j, "stage", d.stage);
+    detail::ReadField(j, "leftAddTimes", d.leftAddTimes);
+    detail::ReadBoard(j, d.matrixData);
+    detail::ReadField(j, "isCompleted", d.isCompleted);
+    detail::ReadField(j, "stageTime", d.stageTime);
+}
+
+void EventActivityManager::Init() {
+    Singleton::Init();
+    LoadEventProgData();
+}
+
+void EventActivityManager::LoadEventProgData() {
+    if (save::SaveFile::KeyExists(CUR_EVENT_PROG_SAVE_KEY, mEventCurProgSetting))
+        mCurEventProgData = save::SaveFile::Load<std::map<std::string, EventActivityDataStruct>>(
+            CUR_EVENT_PROG_SAVE_KEY, {}, mEventCurProgSetting);
+}
+
+void EventActivityManager::SetCurEventLevelId(std::int32_t level) {
+    curEventLevelIdId = level;
+    auto* facade = Quendra::GameFacade::Instance();
+    if (auto* user = facade ? facade->UserProxy() : nullptr) user->SetCurEventLevelId(level);
+}
+
+std::string EventActivityManager::GetEventDataKey(std::int32_t level) const {
+    return (mCurEventParam ? mCurEventParam->eventName : std::string()) + "_" + std::to_string(level);
+}
+
+EventActivityDataStruct* EventActivityManager::GetEventDataStruct(std::int32_t level) {
+    auto it = mCurEventProgData.find(GetEventDataKey(level));
+    return it == mCurEventProgData.end() ? nullptr : &it->second;
+}
+
+EventActivityDataStruct* EventActivityManager::AddEventData(std::int32_t level, const EventActivityDataStruct& record) {
+    if (EventActivityDataStruct* existing = GetEventDataStruct(level)) return existing;
+    mCurEventProgData[GetEventDataKey(level)] = record;
+    SaveEventProgData(false);
+    return GetEventDataStruct(level);
+}
+
+void EventActivityManager::SaveEventProgData(bool isCompleted) {
+    mSaveCalls.push_back(isCompleted);
+    EventActivityDataStruct* record = GetEventDataStruct(curEventLevelIdId);
+    if (!record) return;
+    record->UpdateEventDataState(isCompleted);
+    save::SaveFile::Save(CUR_EVENT_PROG_SAVE_KEY, mCurEventProgData, mEventCurProgSetting);
+}
+
+}  // namespace QuendraGame

@@ -1,0 +1,123 @@
+#include "GameRecords.h"
+
+#include <stdexcept>
+
+#include "frame/ConstDefine.h"
+
+namespace QuendraGame {
+
+namespace {
+
+// The colour a digit gets in the played mode; a cell of that colour needs no colour letter.
+int UsualColor(std::int32_t value) {
+    auto it = Quendra::ConstDefine::NUM_COLOR_DICT.find(value);
+    return it == Quendra::ConstDefine::NUM_COLOR_DICT.end() ? -1 : static_cast<int>(it->second);
+}
+
+// Live digit '1'..'9', cleared digit 'a'..'i', empty cell 'A'..'I' by colour; anything else within
+// range as '~' value colour cleared, value '-' for -1.
+bool EncodeCell(const NumGridData& d, std::string& out) {
+    const int color = static_cast<int>(d.color);
+    if (color < 0 || color > 8 || d.value < -1 || d.value > 9) return false;
+    if (d.value >= 1 && color == UsualColor(d.value)) {
+        out += static_cast<char>(d.cleared ? 'a' + d.value - 1 : '0' + d.value);
+    } else if (d.value == -1 && !d.cleared) {
+        out += static_cast<char>('A' + color);
+    } else {
+        out += '~';
+        out += d.value == -1 ? '-' : static_cast<char>('0' + d.value);
+        out += static_cast<char>('0' + color);
+        out += d.cleared ? '1' : '0';
+    }
+    return true;
+}
+
+}  // namespace
+
+bool EncodeGridRow(const std::vector<NumGridData>& row, std::string& out) {
+    out.clear();
+    for (const auto& d : row)
+        if (!EncodeCell(d, out)) return false;
+    return true;
+}
+
+bool DecodeGridRow(std::string_view text, std::vector<NumGridData>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '1' && c <= '9') {
+            const int v = c - '0';
+            out.emplace_back(v, static_cast<MTColor>(UsualColor(v)), false);
+        } else if (c >= 'a' && c <= 'i') {
+            const int v = c - 'a' + 1;
+            out.emplace_back(v, static_cast<MTColor>(UsualColor(v)), true);
+        } else if (c >= 'A' && c <= 'I') {
+            out.emplace_back(-1, static_cast<MTColor>(c - 'A'), false);
+        } else if (c == '~' && i + 3 < text.size()) {
+            const char v = text[i + 1], col = text[i + 2], cl = text[i + 3];
+            if (!(v == '-' || (v >= '0' && v <= '9')) || col < '0' || col > '8' || (cl != '0' && cl != '1')) return false;
+            out.emplace_back(v == '-' ? -1 : v - '0', static_cast<MTColor>(col - '0'), cl == '1');
+            i += 3;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void to_json(nlohmann::json& j, const DiagonalModeSnapshot& s) {
+    nlohmann::json rows = nlohmann::json::array();
+    std::string text;
+    for (const auto& row : s.step) {
+        if (EncodeGridRow(row, text))
+            rows.push_back(text);
+        else
+            rows.push_back(row);
+    }
+    j = nlohmann::json{{"score", s.score}, {"leftAddTimes", s.leftAddTimes}, {"step", std::move(rows)}};
+}
+
+void from_json(const nlohmann::json& j, DiagonalModeSnapshot& s) {
+    s = DiagonalModeSnapshot();
+    if (!j.is_object()) throw std::runtime_error("an undo step is not a record");
+    if (auto it = j.find("score"); it != j.end()) s.score = it->get<std::int32_t>();
+    if (auto it = j.find("leftAddTimes"); it != j.end()) s.leftAddTimes = it->get<std::int32_t>();
+    auto it = j.find("step");
+    if (it == j.end() || it->is_null()) return;
+    if (!it->is_array()) throw std::runtime_error("the rows of an undo step are not a list");
+    s.step.reserve(it->size());
+    for (const auto& row : *it) {
+        std::vector<NumGridData> cells;
+        if (row.is_string()) {
+            if (!DecodeGridRow(row.get_ref<const std::string&>(), cells))
+                throw std::runtime_error("an undo step holds a malformed row");
+        } else if (row.is_array()) {
+            cells = row.get<std::vector<NumGridData>>();
+        } else {
+            throw std::runtime_error("an undo step holds a row that is neither text nor list");
+        }
+        s.step.push_back(std::move(cells));
+    }
+}
+
+void SaveWriteJson(std::string& out, const DiagonalModeSnapshot& s) {
+    out += "{\"score\":";
+    save::detail::AppendInt(out, s.score);
+    out += ",\"leftAddTimes\":";
+    save::detail::AppendInt(out, s.leftAddTimes);
+    out += ",\"step\":[";
+    std::string text;
+    for (std::size_t r = 0; r < s.step.size(); ++r) {
+        if (r) out += ',';
+        if (EncodeGridRow(s.step[r], text)) {
+            out += '"';
+            out += text;  // only letters, digits, '~' and '-': nothing to escape
+            out += '"';
+        } else {
+            save::WriteJson(out, s.step[r]);
+        }
+    }
+    out += "]}";
+}
+
+}  // namespace QuendraGame

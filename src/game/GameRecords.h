@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "frame/NumGridData.h"
+#include "game/GameEnums.h"
+#include "platform/engine/Math.h"
+#include "platform/save/SaveFile.h"
+
+namespace QuendraGame {
+
+using Quendra::MTColor;
+using Quendra::NumGridData;
+
+class NumGrid;
+
+// Rows of saved cells, top row first, nine a row.
+using GridRows = std::vector<std::vector<NumGridData>>;
+
+// Two cells that form a pair; grid1 is the later one in reading order.
+struct ClearableGridPair {
+    NumGrid* grid1 = nullptr;
+    NumGrid* grid2 = nullptr;
+};
+
+// A score gain and where its label shows: the body of "play_score_anim" and "update.score.text".
+// gameId and stepId name the game and the undo step that produced the gain, so the model can drop
+// a gain handed back after that step was undone or the game was reset; -1 for gains nobody tracks.
+struct ScorePos {
+    AddScorePos addPos = AddScorePos::None;
+    std::int32_t score = 0;
+    engine::Vector3 pos;
+    std::int64_t gameId = -1;
+    std::int64_t stepId = -1;
+
+    ScorePos() = default;
+    ScorePos(std::int32_t s, float x, float y, float z, AddScorePos add) : addPos(add), score(s), pos{x, y, z} {}
+};
+
+struct ModeData {
+    GridRows matrixData;
+    std::int32_t score = 0;
+    float time = 0;
+    float stageTime = 0;
+};
+
+// The normal game in progress.
+struct DiagonalModeData : ModeData {
+    std::int32_t stage = 0;
+    std::int32_t leftAddTimes = 0;
+};
+SAVE_RECORD(DiagonalModeData, matrixData, score, time, stageTime, stage, leftAddTimes)
+
+// One undo step: the score, the additions left and every row of the board before the step.
+// Its rows are stored as short texts of one letter a cell (four for an unusual cell), because a
+// long stage can hold hundreds of steps of a board of almost two hundred rows; rows stored as lists
+// of cell records read as well.
+struct DiagonalModeSnapshot {
+    std::int32_t score = 0;
+    std::int32_t leftAddTimes = 0;
+    GridRows step;
+};
+void to_json(nlohmann::json& j, const DiagonalModeSnapshot& s);
+// Throws nlohmann::json::type_error on a row that is neither form, so the loader keeps its default.
+void from_json(const nlohmann::json& j, DiagonalModeSnapshot& s);
+void SaveWriteJson(std::string& out, const DiagonalModeSnapshot& s);
+
+// One row as its stored text, or false when a cell cannot be written so (the row is then stored as records).
+bool EncodeGridRow(const std::vector<NumGridData>& row, std::string& out);
+// False on a malformed text.
+bool DecodeGridRow(std::string_view text, std::vector<NumGridData>& out);
+
+// The statistics of one game mode.
+struct StatisticData {
+    QuendraGame::GameMode GameMode = QuendraGame::GameMode::Classic;
+    std::int32_t FinishCount = 0;
+    std::int32_t MaxScore = 0;
+    float MinTime = -1;
+    float TotalTime = 0;
+    std::int32_t TotalClearedPairs = 0;
+    std::int32_t TotalScore = 0;
+    std::int32_t MaxStage = 0;
+
+    StatisticData() = default;
+    StatisticData(QuendraGame::GameMode mode, std::int32_t finishCount, std::int32_t maxScore, float minTime,
+                  float totalTime, std::int32_t totalClearedPairs)
+        : GameMode(mode),
+          FinishCount(finishCount),
+          MaxScore(maxScore),
+          MinTime(minTime),
+          TotalTime(totalTime),
+          TotalClearedPairs(totalClearedPairs) {}
+};
+SAVE_RECORD(StatisticData, GameMode, FinishCount, MaxScore, MinTime, TotalTime, TotalClearedPairs, TotalScore, MaxStage)
+
+}  // namespace QuendraGame

@@ -1,0 +1,289 @@
+#include "NumGrid.h"
+
+#include <string>
+
+#include "frame/ConstDefine.h"
+#include "frame/GameFacade.h"
+#include "frame/NotiName.h"
+#include "frame/ParlowConst.h"
+#include "frame/assets/AssetLoader.h"
+#include "game/GameManager.h"
+#include "platform/engine/TypeRegistry.h"
+#include "platform/engine/ui/EventTrigger.h"
+#include "platform/tween/Shortcuts.h"
+#include "platform/tween/UiTweens.h"
+#include "profile/UserProxy.h"
+
+namespace QuendraGame {
+
+using Quendra::ConstDefine;
+using Quendra::MTColor;
+
+namespace {
+
+bool DarkMode() {
+    auto* facade = Quendra::GameFacade::Instance();
+    auto* user = facade ? facade->UserProxy() : nullptr;
+    return user && user->DarkMode();
+}
+
+GameMode ModeOf(const GameManager* mgr) { return mgr ? mgr->GameMode() : GameMode::None; }
+
+struct Registrar {
+    Registrar() { NumGrid::RegisterType(); }
+} gRegistrar;
+
+}  // namespace
+
+void NumGrid::RegisterType() {
+    engine::TypeRegistry::Instance()
+        .Register<NumGrid>("NumGrid")
+        .Field("gridBg", &NumGrid::gridBg)
+        .Field("gridHintBg", &NumGrid::gridHintBg)
+        .Field("num", &NumGrid::num)
+        .Field("parentRef", &NumGrid::parentRef)
+        .Field("selectedBg", &NumGrid::selectedBg)
+        .Setter("selectAnimCurve", [](NumGrid& g, const nlohmann::json& v, engine::FieldContext& ctx) {
+            std::string why;
+            if (!tween::AnimationCurve::FromJson(v, g.selectAnimCurve, &why))
+                ctx.Error("field 'selectAnimCurve': " + why);
+        });
+}
+
+void NumGrid::Awake() {
+    mGameMgr = GameManager::Instance();
+    if (!gridBg) return;
+    auto* trigger = gridBg->gameObject()->GetOrAddComponent<engine::EventTrigger>();
+    engine::Weak<NumGrid> self(this);
+    // The trigger lives on a child of the cell, so the subscription ends with the cell.
+    trigger->onPointerDown.Connect([self](const engine::PointerEventData&) {
+        if (NumGrid* cell = self.get()) GameManager::Instance()->SelectGrid(cell);
+    });
+}
+
+void NumGrid::ShowDigit(bool on) {
+    if (num && num->gameObject()->activeSelf() != on) num->gameObject()->SetActive(on);
+}
+
+void NumGrid::ShowImage(engine::Image* image, bool on) {
+    if (image && image->gameObject()->activeSelf() != on) image->gameObject()->SetActive(on);
+}
+
+void NumGrid::SetValue(std::int32_t v) {
+    value = v;
+    if (v == -1) {
+        ShowDigit(false);
+        return;
+    }
+    ShowDigit(true);
+    RefreshNumColor();
+}
+
+void NumGrid::RefreshNumColor() {
+    if (value == -1 || mCleared) return;
+    const GameMode mode = ModeOf(mGameMgr);
+    if (mode == GameMode::Dynamic || mode == GameMode::Survival || mode == GameMode::Diagonal) {
+        auto it = ConstDefine::NUM_COLOR_DICT.find(value);
+        if (it != ConstDefine::NUM_COLOR_DICT.end()) mColor = it->second;
+    } else {
+        const auto& area = ConstDefine::ROW_AREA;
+        std::size_t i = 0;
+        while (i < area.size() && !(y < area[i])) ++i;
+        mColor = ConstDefine::ADD_ROWS_COLOR[i % ConstDefine::ADD_ROWS_COLOR.size()];
+    }
+    SetSpriteByColor(value);
+}
+
+void NumGrid::SetSpriteByColor(std::int32_t val) {
+    if (val == -1 || !num) return;
+    num->SetText(std::to_string(val));
+    num->SetColor(DarkMode() ? ConstDefine::DARK_GRID_NUM_COLOR : engine::Color::Black());
+}
+
+void NumGrid::SetClearSprite(std::int32_t val, bool animFade) {
+    if (val == -1 || !num) return;
+    num->SetText(std::to_string(val));
+    if (animFade)
+        tween::DOColor(num, ConstDefine::GRAY_COLOR_W, 0.25f).SetEase(tween::Ease::Linear);
+    else
+        num->SetColor(ConstDefine::GRAY_COLOR_W);
+}
+
+void NumGrid::SetGrid() {
+    ShowDigit(value != -1);
+    if (value == -1) return;
+    if (mCleared)
+        SetClearSprite(value, false);
+    else
+        RefreshNumColor();
+}
+
+void NumGrid::InitWithGridData(const Quendra::NumGridData* data, std::int32_t row, std::int32_t column) {
+    if (!data) return;
+    mCleared = data->cleared;
+    value = data->value;
+    mColor = data->color;
+    x = column;
+    y = row;
+    SetGrid();
+}
+
+void NumGrid::ApplyNumGridData(const Quendra::NumGridData* data, std::int32_t row, std::int32_t column) {
+    if (!data) return;
+    SetValue(data->value);
+    x = column;
+    y = row;
+    mCleared = data->cleared;
+    if (mCleared)
+        SetClearSprite(value, false);
+    else
+        RefreshNumColor();
+}
+
+void NumGrid::Clear(std::function<void()> callback) {
+    mCleared = true;
+    engine::Weak<NumGrid> self(this);
+    tween::Sequence seq = tween::Sequence::Create();
+    if (selectedBg) seq.Append(tween::DOFade(selectedBg, 0, 0.3f).SetEase(tween::Ease::Linear));
+    seq.SetTarget(this);
+    seq.OnStart([self, callback = std::move(callback)] {
+        NumGrid* cell = self.get();
+        if (!cell) return;
+        if (auto* facade = Quendra::GameFacade::Instance())
+            facade->SendNotification(Quendra::NotiName::PLAY_SOUND,
+                                     std::string(Quendra::ParlowConst::Res::SND_GAME_NUM_CLEAR_W));
+        const GameMode mode = ModeOf(cell->mGameMgr);
+        if (mode == GameMode::Survival || mode == GameMode::None)
+            cell->ShowDigit(false);
+        else
+            cell->SetClearSprite(cell->value, true);
+        if (callback) callback();
+    });
+}
+
+void NumGrid::Reset() {
+    tween::KillAll(transform());
+    tween::KillAll(this);
+    if (num) {
+        tween::KillAll(num->transform());
+        tween::KillAll(num);
+    }
+    mShakeTween = tween::Tween();
+    transform()->SetLocalScale({1, 1, 1});
+    if (num) {
+        num->transform()->SetLocalScale({0.9f, 0.9f, 1});
+        num->transform()->SetAnchoredPosition({0, 0});
+    }
+    const bool dark = DarkMode();
+    ShowImage(selectedBg, false);
+    if (gridBg) {
+        ShowImage(gridBg, true);
+        gridBg->SetColor(dark ? ConstDefine::DARK_GRID_COLOR : ConstDefine::LIGHT_GRID_COLOR);
+    }
+    if (selectedBg) {
+        if (auto sprite = Quendra::AssetLoader::LoadSprite(dark ? "tex_select_grid_d" : "tex_select_grid_l",
+                                                           Quendra::ParlowConst::Res::ATLAS_GAME))
+            selectedBg->SetSprite(sprite);
+    }
+    ShowDigit(false);
+    ShowImage(gridHintBg, false);
+    mCleared = false;
+    // A hidden selection must not stay marked, or the cell could never be selected again.
+    mIsSelected = false;
+    x = y = -1;
+    SetValue(-1);
+}
+
+void NumGrid::Selected() {
+    if (mIsSelected || value == -1 || mCleared) return;
+    mIsSelected = true;
+    if (selectedBg) {
+        ShowImage(selectedBg, true);
+        selectedBg->SetAlpha(1);
+    }
+    ShowImage(gridHintBg, false);
+}
+
+void NumGrid::UnSelected() {
+    mIsSelected = false;
+    ShowImage(gridHintBg, false);
+    ShowImage(selectedBg, false);
+    if (ModeOf(mGameMgr) == GameMode::Survival && num) {
+        tween::KillAll(num->transform());
+        num->transform()->SetLocalScale({0.9f, 0.9f, 1});
+    }
+}
+
+void NumGrid::ResetState() {
+    mCleared = false;
+    mIsSelected = false;
+}
+
+void NumGrid::HilightTips() {
+    ShowImage(gridHintBg, true);
+    PlaySelectAnim();
+}
+
+void NumGrid::PlaySelectAnim() {
+    if (!num) return;
+    auto* rt = num->transform();
+    tween::Sequence seq = tween::Sequence::Create();
+    seq.Append(tween::DOScale(rt, engine::Vector3{0.55f, 0.55f, 1}, 0.15f).SetEase(tween::Ease::InCubic));
+    tween::Tween back = tween::DOScale(rt, engine::Vector3{0.9f, 0.9f, 1}, 0.2f);
+    if (!selectAnimCurve.empty()) back.SetEase(selectAnimCurve);
+    seq.Append(back);
+    seq.SetTarget(rt);
+}
+
+bool NumGrid::IsHintState() const { return gridHintBg && gridHintBg->gameObject()->activeSelf(); }
+
+tween::Tween NumGrid::Shake() {
+    if (!num) return {};
+    mShakeTween = tween::DOPunchAnchorPos(num->transform(), {15, 0}, 0.5f, 15, 1);
+    return mShakeTween;
+}
+
+void NumGrid::StopShake() {
+    if (mShakeTween && mShakeTween.IsActive()) {
+        mShakeTween.Kill();
+        mShakeTween = tween::Tween();
+        if (num) num->transform()->SetAnchoredPosition({0, 0});
+    }
+    if (mIsSelected) UnSelected();
+}
+
+tween::Tween NumGrid::FadeAnim(bool isClearRow) {
+    if (!isClearRow && (mCleared || value == -1)) return {};
+    if (!selectedBg) return {};
+    engine::Weak<NumGrid> self(this);
+    engine::Weak<engine::Image> image(selectedBg);
+    // Always from 0, whatever alpha the image had.
+    tween::Tween first = tween::To([] { return 0.0f; },
+                                   [image](float a) {
+                                       if (engine::Image* i = image.get()) i->SetAlpha(a);
+                                   },
+                                   1.0f, 0.3f)
+                             .SetEase(tween::Ease::Linear)
+                             .SetTarget(selectedBg);
+    first.OnStart([self] {
+        NumGrid* cell = self.get();
+        if (!cell || !cell->selectedBg) return;
+        cell->ShowImage(cell->selectedBg, true);
+        cell->selectedBg->SetAlpha(0);
+    });
+    first.OnComplete([self] {
+        NumGrid* cell = self.get();
+        if (!cell || !cell->selectedBg) return;
+        tween::DOFade(cell->selectedBg, 0, 0.3f).SetEase(tween::Ease::Linear).OnComplete([self] {
+            NumGrid* c = self.get();
+            if (c && !c->mIsSelected) c->ShowImage(c->selectedBg, false);
+        });
+    });
+    return first;
+}
+
+void NumGrid::StopFadeAnim() {
+    if (selectedBg) tween::KillAll(selectedBg);
+}
+
+}  // namespace QuendraGame

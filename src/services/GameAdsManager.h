@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "frame/Singleton.h"
+
+namespace Parlow::Scripts::Ads {
+
+// The single entry for advertisements, by placement string. Only the requests the game makes so far
+// are here, recorded in order; the placement rules and the rewards come with the advertisement services.
+class GameAdsManager : public Quendra::Singleton<GameAdsManager> {
+public:
+    // An interstitial for a placement.
+    void ShowInterAds(const std::string& pos);
+    // A rewarded advertisement for a placement; false while none is loaded (always, for now).
+    bool ShowRvAds(const std::string& pos);
+
+    const std::vector<std::string>& InterAdRequests() const { return mInterAdRequests; }
+    const std::vector<std::string>& RvAdRequests() const { return mRvAdRequests; }
+
+private:
+    friend class Quendra::Singleton<GameAdsManager>;
+    GameAdsManager() = default;
+    std::vector<std::string> mInterAdRequests;
+    std::vector<std::string> mRvAdRequests;
+};
+
+}  // namespace Parlow::Scripts::Ads

@@ -1,0 +1,96 @@
+#include "GameSettings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <openssl/rand.h>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+
+namespace Quendra {
+
+namespace {
+
+std::string Trim(std::string s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return s.substr(first, last - first + 1);
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+std::string GameSettings::SettingsFilePath() { return engine::Application::ConfigPath() + "/settings.json"; }
+
+std::optional<std::string> GameSettings::Get(const std::string& envName, const std::string& fileKey) {
+    if (const char* v = std::getenv(envName.c_str()); v && *v) return std::string(v);
+    const std::string path = SettingsFilePath();
+    auto text = ReadFile(path);
+    if (!text) return std::nullopt;
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        engine::LogError("settings: ", path, " is not a JSON object; ignoring it");
+        return std::nullopt;
+    }
+    auto it = doc.find(fileKey);
+    if (it == doc.end()) return std::nullopt;
+    if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+        engine::LogError("settings: '", fileKey, "' in ", path, " is not a non-empty text; ignoring it");
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
+std::string GameSettings::GetOrCreateLocalSecret(const std::string& fileName, std::size_t length) {
+    const std::string path = engine::Application::PersistentDataPath() + "/" + fileName;
+    if (auto text = ReadFile(path)) {
+        std::string kept = Trim(*text);
+        if (!kept.empty()) return kept;
+        engine::LogError("settings: ", path, " is empty; making a new secret");
+    }
+    static constexpr char kAlphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&*+-=?@^_~";
+    constexpr std::size_t kAlphabetSize = sizeof(kAlphabet) - 1;
+    std::string secret;
+    while (secret.size() < length) {
+        unsigned char b[32];
+        if (RAND_bytes(b, sizeof b) != 1) {
+            engine::LogError("settings: no random source for a new secret");
+            return {};
+        }
+        // Rejection keeps every letter equally likely.
+        for (unsigned char c : b)
+            if (c < 256 - 256 % kAlphabetSize && secret.size() < length) secret += kAlphabet[c % kAlphabetSize];
+    }
+    const std::string tmp = path + ".tmp";
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    bool ok = fd >= 0;
+    if (ok) {
+        ok = ::write(fd, secret.data(), secret.size()) == static_cast<ssize_t>(secret.size()) && ::fsync(fd) == 0;
+        ok = (::close(fd) == 0) && ok;
+        ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        engine::LogError("settings: cannot keep a new secret in ", path, "; it lasts for this run only");
+    }
+    return secret;
+}
+
+}  // namespace Quendra
