@@ -70,7 +70,10 @@ MixerAudio::Clip* MixerAudio::Load(const std::string& file) {
     auto it = mClips.find(file);
     if (it != mClips.end()) return it->second.chunk ? &it->second : nullptr;
     Clip c;
-    c.chunk = Mix_LoadWAV(file.c_str());
+    // The stream is closed here, not by the mixer, which leaks it when a file does not decode.
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    c.chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!c.chunk) {
         engine::LogError("audio: cannot load ", file, ": ", Mix_GetError());
         mClips.emplace(file, c);  // tried once; a missing sound stays silent

@@ -71,7 +71,12 @@ bool SdlBackend::Impl::OpenWindow() {
     }
     SDL_SetWindowMinimumSize(window.get(), 180, 320);
     // Frames are composed in memory, so the window's renderer only copies one picture; any renderer serves.
-    if (virtualDisplay) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Without a real display, the software renderer draws straight into SDL's own framebuffer; letting SDL
+    // back that framebuffer with a GL texture would load Mesa for nothing.
+    if (virtualDisplay) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (opt.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     renderer.reset(SDL_CreateRenderer(window.get(), -1, rflags));
     if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));

@@ -143,7 +143,7 @@ TEST_F(AudioTest, AMissingOrBrokenFileIsSilentAndReportedOnce) {
         EXPECT_EQ(audio.ClipLength(file), 0);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find(file), std::string::npos) << err;
-        EXPECT_EQ(err.find(file), err.rfind(file)) << "reported once: " << err;
+        EXPECT_EQ(err.find("cannot load"), err.rfind("cannot load")) << "reported once: " << err;
     }
 }
 
