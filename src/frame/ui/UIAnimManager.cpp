@@ -1,0 +1,57 @@
+#include "UIAnimManager.h"
+
+#include <exception>
+
+#include "UISystemEvent.h"
+#include "UIWindowBase.h"
+#include "frame/LogManager.h"
+
+namespace Quendra::UI {
+
+namespace {
+// The animation may end after the window or the manager is gone; then there is nothing left to do.
+UIAnimCallBack Bound(UIAnimManager* self, void (UIAnimManager::*step)(UIWindowBase*, const UICallBack&, const UIObjs&)) {
+    engine::Weak<UIAnimManager> weak(self);
+    return [weak, step](UIWindowBase* ui, const UICallBack& cb, const UIObjs& objs) {
+        if (UIAnimManager* m = weak.get()) (m->*step)(ui, cb, objs);
+    };
+}
+}  // namespace
+
+void UIAnimManager::StartEnterAnim(UIWindowBase* uiBase, const UICallBack& callBack, const UIObjs& objs) {
+    UISystemEvent::Dispatch(uiBase, UIEvent::OnStartEnterAnim, {});
+    uiBase->EnterAnim(Bound(this, &UIAnimManager::EndEnterAnim), callBack, objs);
+}
+
+void UIAnimManager::EndEnterAnim(UIWindowBase* uiBase, const UICallBack& callBack, const UIObjs& objs) {
+    if (engine::IsNull(uiBase)) return;
+    UISystemEvent::Dispatch(uiBase, UIEvent::OnCompleteEnterAnim, {});
+    uiBase->OnCompleteEnterAnim();
+    uiBase->windowStatus = UIWindowBase::WindowStatus::Open;
+    if (!callBack) return;
+    try {
+        callBack(uiBase, objs);
+    } catch (const std::exception& e) {
+        LogManager::LogError(e.what());
+    }
+}
+
+void UIAnimManager::StartExitAnim(UIWindowBase* uiBase, const UICallBack& callBack, const UIObjs& objs) {
+    UISystemEvent::Dispatch(uiBase, UIEvent::OnStartExitAnim, {});
+    uiBase->ExitAnim(Bound(this, &UIAnimManager::EndExitAnim), callBack, objs);
+}
+
+void UIAnimManager::EndExitAnim(UIWindowBase* uiBase, const UICallBack& callBack, const UIObjs& objs) {
+    if (engine::IsNull(uiBase)) return;
+    UISystemEvent::Dispatch(uiBase, UIEvent::OnCompleteExitAnim, {});
+    uiBase->OnCompleteExitAnim();
+    uiBase->windowStatus = UIWindowBase::WindowStatus::Close;
+    if (!callBack) return;
+    try {
+        callBack(uiBase, objs);
+    } catch (const std::exception& e) {
+        LogManager::LogError(e.what());
+    }
+}
+
+}  // namespace Quendra::UI
