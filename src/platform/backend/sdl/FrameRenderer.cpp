@@ -643,6 +643,7 @@ void FrameRenderer::DrawText(const TextDraw& d) {
     ts.italic = d.italic;
     ts.lineSpacing = d.lineSpacing;
     ts.tagScale = pxScale;
+    if (d.truncate) ts.maxHeight = std::max(1, boxH);
     if (d.bestFit) {
         std::string key = d.text;
         Put(key, ts.pixelSize);

@@ -49,6 +49,7 @@ struct TextDraw {
     engine::Color color = engine::Color::Black();
     int anchor = 0;
     bool wrap = true;
+    bool truncate = false;  // lines that do not fit the rect's height are left out
     bool richText = true;
     bool bold = false, italic = false;
     float lineSpacing = 1;

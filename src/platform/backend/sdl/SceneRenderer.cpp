@@ -113,6 +113,7 @@ void SceneRenderer::Draw(engine::Engine& eng, FrameRenderer& frame) {
                 d.color = t->color().WithAlpha(item.alpha);
                 d.anchor = static_cast<int>(t->alignment);
                 d.wrap = t->horizontalOverflow == engine::HorizontalWrapMode::Wrap;
+                d.truncate = t->verticalOverflow == engine::VerticalWrapMode::Truncate;
                 d.richText = t->richText;
                 d.bold = t->bold();
                 d.italic = t->fontStyle == engine::FontStyle::Italic || t->fontStyle == engine::FontStyle::BoldAndItalic;

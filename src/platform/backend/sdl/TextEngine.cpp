@@ -587,8 +587,9 @@ int TextEngine::FitPixelSize(const std::string& text, TextStyle style, int boxWi
 
 std::string TextEngine::Key(const std::string& text, const TextStyle& s) const {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "|%d|%06x|%d|%d|%d%d%d|%.3f|%.4f", s.pixelSize, s.color & 0xffffffu,
-                  static_cast<int>(s.align), s.wrapWidth, s.richText, s.bold, s.italic, s.lineSpacing, s.tagScale);
+    std::snprintf(buf, sizeof buf, "|%d|%06x|%d|%d|%d%d%d|%.3f|%.4f|%d", s.pixelSize, s.color & 0xffffffu,
+                  static_cast<int>(s.align), s.wrapWidth, s.richText, s.bold, s.italic, s.lineSpacing, s.tagScale,
+                  s.maxHeight);
     return text + buf;
 }
 
@@ -612,6 +613,11 @@ TextBlock* TextEngine::Render(const std::string& text, const TextStyle& style) {
     block->lastUsed = mFrame;
     auto lines = Layout(text, style);
     BlockMetrics m = Metrics(lines, style.lineSpacing);
+    // A text that must not spill out of its box loses its last lines until it fits.
+    while (style.maxHeight > 0 && lines.size() > 1 && m.height > style.maxHeight) {
+        lines.pop_back();
+        m = Metrics(lines, style.lineSpacing);
+    }
     bool visible = false;
     for (auto& l : lines) visible = visible || !l.runs.empty();
     if (visible && m.width > 0 && m.height > 0) block->surface = MakeSurface(m.width, m.height);

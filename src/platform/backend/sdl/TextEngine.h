@@ -25,6 +25,7 @@ struct TextStyle {
     bool bold = false, italic = false;
     float lineSpacing = 1.0f;
     float tagScale = 1.0f;  // pixels per unit of a <size=N> tag
+    int maxHeight = 0;      // pixels; lines below it are left out (the first line always shows); 0 = all
 };
 
 // One rendered text: straight-alpha pixels, tight around the lines (no surface when nothing shows).

@@ -4,6 +4,7 @@
 
 #include "SdlTestSupport.h"
 #include "platform/backend/sdl/FrameRenderer.h"
+#include "platform/backend/sdl/TextEngine.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/bundle/BundleManager.h"
 #include "platform/bundle/TemplateAsset.h"
@@ -161,4 +162,49 @@ TEST_F(SceneTest, ScreenshotBeforeInitFailsWithAMessage) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(idle.Screenshot(*eng, sdltest::OutPath("never.png")));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("screenshot"), std::string::npos);
+}
+
+TEST_F(SceneTest, ParticlesAreDrawnAsBurstsOfSmallImages) {
+    auto* go = engine::GameObject::Create("Sparks", root);
+    go->transform()->SetAnchors({0, 0}, {0, 0});
+    go->transform()->SetAnchoredPosition({540, 1000});
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->burst.count = 8;
+    ps->burst.speed = 400;
+    ps->burst.size = 40;
+    ps->burst.lifetime = 2;
+    ps->burst.fadeOut = false;
+    ps->burst.color = engine::Color(1, 0, 1);
+    ps->duration = 2;
+    SdlOptions opt;
+    opt.offscreen = true;
+    opt.audio = false;
+    host = std::make_unique<SdlBackend>(opt);
+    ASSERT_TRUE(host->Init(*eng));
+    eng->StepSeconds(0.5);  // 200 units out
+    std::string path = sdltest::OutPath("particles.png");
+    ASSERT_TRUE(host->Screenshot(*eng, path));
+    SurfacePtr shot = sdltest::LoadPng(path);
+    ASSERT_TRUE(shot);
+    // Eight dots on a ring of radius ~200 around the emitter, none left at its centre.
+    EXPECT_TRUE(NearRgb(At(shot.get(), 540 + 200, 1000), 0xff00ff, 40)) << Hex(At(shot.get(), 740, 1000));
+    EXPECT_TRUE(NearRgb(At(shot.get(), 540, 1000 + 200), 0xff00ff, 40)) << Hex(At(shot.get(), 540, 1200));
+    EXPECT_FALSE(NearRgb(At(shot.get(), 540, 1000), 0xff00ff, 40));
+    EXPECT_GT(CountInk(shot.get(), 300, 760, 780, 1240, 0xff00ff), 8 * 900);
+}
+
+TEST_F(SceneTest, LayoutMeasuresTextsWithTheDrawingFonts) {
+    SdlOptions opt;
+    opt.offscreen = true;
+    opt.audio = false;
+    host = std::make_unique<SdlBackend>(opt);
+    ASSERT_TRUE(host->Init(*eng));
+    if (!host->frame()->text().ready()) GTEST_SKIP() << "no font on this machine";
+    auto* latin = root->Find("Latin")->GetComponent<engine::Text>();
+    TextStyle s;
+    s.pixelSize = latin->fontSize;
+    TextSize drawn = host->frame()->text().Measure(latin->text, s);
+    EXPECT_FLOAT_EQ(latin->PreferredWidth(), static_cast<float>(drawn.width));
+    host->Shutdown();
+    EXPECT_NE(latin->PreferredWidth(), static_cast<float>(drawn.width)) << "the built-in guess is back";
 }

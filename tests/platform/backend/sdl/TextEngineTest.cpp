@@ -159,6 +159,21 @@ TEST_F(TextEngineTest, RenderedBlocksAreCachedByTextAndStyle) {
     EXPECT_EQ(text.Render("   ", Style(20)), nullptr) << "only spaces show nothing";
 }
 
+TEST_F(TextEngineTest, TruncationDropsLinesBelowTheBoxButKeepsTheFirst) {
+    TextStyle s = Style(24);
+    TextSize all = text.Measure("one\ntwo\nthree\nfour", s);
+    ASSERT_EQ(all.lines, 4);
+    s.maxHeight = all.height / 2 + 2;
+    TextBlock* half = text.Render("one\ntwo\nthree\nfour", s);
+    ASSERT_TRUE(half);
+    EXPECT_LE(half->height, s.maxHeight);
+    EXPECT_GT(half->height, all.height / 4);
+    s.maxHeight = 3;  // smaller than a line
+    TextBlock* first = text.Render("one\ntwo", s);
+    ASSERT_TRUE(first);
+    EXPECT_GT(first->height, 3) << "the first line still shows";
+}
+
 TEST_F(TextEngineTest, BestFitShrinksUntilTheTextFits) {
     TextStyle s = Style(40);
     s.wrapWidth = 200;
