@@ -365,8 +365,9 @@ FrameRenderer::Cached* FrameRenderer::ScaledEntry(const std::shared_ptr<engine::
     c->surface = MakeSurface(w, h);
     if (c->surface) {
         SDL_Rect dst{0, 0, w, h};
-        int rc = t->bilinear ? SDL_SoftStretchLinear(decoded->surface.get(), &region, c->surface.get(), &dst)
-                             : SDL_SoftStretch(decoded->surface.get(), &region, c->surface.get(), &dst);
+        int rc = t->bilinear ? SDL_SoftStretchLinear(decoded->surface.get(), &region, c->surface.get(), &dst) : -1;
+        // Nearest sampling when asked for, or when SDL's smooth scaler refuses the sizes.
+        if (rc != 0) rc = SDL_SoftStretch(decoded->surface.get(), &region, c->surface.get(), &dst);
         if (rc != 0) {
             engine::LogError("render: cannot scale picture '", t->name, "': ", SDL_GetError());
             c->failed = true;

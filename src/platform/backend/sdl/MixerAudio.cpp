@@ -17,8 +17,8 @@ MixerAudio::~MixerAudio() {
         Mix_HaltChannel(-1);
         for (auto& [f, c] : mClips)
             if (c.chunk) Mix_FreeChunk(c.chunk);
+        // Not Mix_Quit: the decoders are process-wide and another device may still use them.
         Mix_CloseAudio();
-        Mix_Quit();
     }
     if (mInitedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -186,6 +186,8 @@ void SdlBackend::DrawFrame(engine::Engine& eng) {
 void SdlBackend::Present(engine::Engine& eng) {
     // Without a window, frames are drawn only when a picture of one is asked for.
     if (!m->started || !m->renderer) return;
+    // A minimised window shows nothing: keep the frame as it was.
+    if (SDL_GetWindowFlags(m->window.get()) & SDL_WINDOW_MINIMIZED) return;
     DrawFrame(eng);
     SDL_Surface* surf = m->frame.surface();
     const Viewport& v = m->input.viewport();
@@ -222,12 +224,11 @@ void SdlBackend::Shutdown() {
     if (!m) return;
     if (m->started) SceneRenderer::RemoveTextMeasurer();
     if (m->audio) {
-        if (m->eng) {
+        // Only an engine that is still the current one is touched; a finished one took its slots with it.
+        if (m->eng && engine::Engine::HasCurrent() && &engine::Engine::Current() == m->eng) {
             m->eng->OnPause().Disconnect(m->pauseSlot);
             // Hand the engine back its silent device when it still has ours.
-            if (engine::Engine::HasCurrent() && &engine::Engine::Current() == m->eng &&
-                engine::Audio::DevicePtr().get() == m->audio.get())
-                engine::Audio::SetDevice(nullptr);
+            if (engine::Audio::DevicePtr().get() == m->audio.get()) engine::Audio::SetDevice(nullptr);
         }
         m->audio.reset();
     }

@@ -179,6 +179,12 @@ TEST_F(FrameRendererTest, RawImageUvRectSelectsPartOfTheTexture) {
     r.DrawImage(d);
     EXPECT_TRUE(NearRgb(At(110, 110), 0x00ff00)) << Hex(At(110, 110));
     EXPECT_TRUE(NearRgb(At(140, 140), 0x00ff00)) << Hex(At(140, 140));
+    // Smooth scaling of a one-pixel region still draws it.
+    tex->bilinear = true;
+    d.rect = {150, 0, 40, 40};
+    d.uvRect = {0, 0, 0.5f, 0.5f};
+    r.DrawImage(d);
+    EXPECT_TRUE(NearRgb(At(170, 20), 0xff0000, 2)) << Hex(At(170, 20));
 }
 
 TEST_F(FrameRendererTest, PictureFromPngBytesAndABrokenOneIsReportedOnce) {
