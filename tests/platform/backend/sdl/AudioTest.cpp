@@ -22,7 +22,8 @@ namespace {
 std::string WriteTone(const std::string& name, double seconds) {
     const int rate = 22050;
     const std::uint32_t samples = static_cast<std::uint32_t>(rate * seconds);
-    std::string path = sdltest::OutPath(name);
+    // One file per test: ctest runs tests side by side.
+    std::string path = sdltest::OutPath(std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + name);
     std::ofstream f(path, std::ios::binary);
     auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
@@ -134,7 +135,7 @@ TEST_F(AudioTest, PausingEverythingStopsTheSoundAndKeepsOwnPauses) {
 }
 
 TEST_F(AudioTest, AMissingOrBrokenFileIsSilentAndReportedOnce) {
-    std::string junk = sdltest::OutPath("junk.ogg");
+    std::string junk = sdltest::OutPath("junk-sound.ogg");
     std::ofstream(junk) << "not a sound";
     for (const std::string& file : {std::string("/nonexistent/sound.wav"), junk}) {
         testing::internal::CaptureStderr();
