@@ -28,6 +28,9 @@ protected:
         bundleDir = dir + "/bundle";
         std::filesystem::create_directories(bundleDir);
         std::filesystem::copy(std::string(QUENDRA_SOURCE_DIR) + "/res", bundleDir, std::filesystem::copy_options::recursive);
+        // Rows of our own: the pools are tested, not what the board puts in its rows.
+        for (const char* row : {R::PREFAB_GRID_ROW, R::PREFAB_GUIDE_GRID_ROW, R::PREFAB_SCORE_ITEM})
+            Write(row, R"({"rect": {"sizeDelta": [1000, 110]}, "children": [{"name": "Cell", "components": [{"type": "Image"}]}]})");
         bundle::BundleManager::Instance().Init(bundleDir);
         bundle::BundleManager::Instance().ClearCache();
     }
