@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "platform/backend/headless/Host.h"
+#if QUENDRA_HAVE_SDL
+#include "platform/backend/sdl/SdlBackend.h"
+#endif
 
 namespace {
 void OnSignal(int) { backend::Host::RequestStop(); }
@@ -22,6 +25,12 @@ int main(int argc, char** argv) {
         std::fputs(backend::Host::Usage().c_str(), stdout);
         return backend::kExitOk;
     }
+#if QUENDRA_HAVE_SDL
+    // The window, and the pictures of headless runs that take screenshots.
+    backend::Host::SetBackendFactory([](backend::BackendMode mode) {
+        return backend::CreateSdlBackendFor(mode == backend::BackendMode::Offscreen);
+    });
+#endif
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 

@@ -14,6 +14,8 @@
 #include "TemplateAsset.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ui/Ui.h"
+#include "platform/tween/Animator.h"
 
 namespace bundle {
 
@@ -93,6 +95,14 @@ double WavLength(const std::vector<std::uint8_t>& b) {
 }
 
 }  // namespace
+
+void RegisterBuiltInComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::RegisterUiComponents();
+    tween::RegisterTweenComponents();
+}
 
 AssetKind KindOfPath(const std::string& path) {
     std::string ext = Extension(path);
@@ -271,6 +281,7 @@ AssetPtr BundleManager::TryLoad(const std::string& rawPath, AssetKind kind, std:
     AssetPtr asset;
     switch (fileKind) {
         case AssetKind::Template: {
+            RegisterBuiltInComponents();
             if (mImpl->compiling.count(path)) {
                 error = "the template includes itself";
                 return nullptr;

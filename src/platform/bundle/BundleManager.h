@@ -93,6 +93,10 @@ private:
     std::shared_ptr<Impl> mImpl;
 };
 
+// The engine's own component types (UI, animator) in the type registry; done once, before the first
+// template is compiled, so every template can name them.
+void RegisterBuiltInComponents();
+
 // The kind a file's extension gives (Any when the extension is not an asset kind).
 AssetKind KindOfPath(const std::string& path);
 const char* KindName(AssetKind kind);

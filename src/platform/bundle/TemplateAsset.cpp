@@ -212,29 +212,39 @@ private:
         auto t = j.find("type");
         if (t == j.end() || !t->is_string()) { Fail(n.where, "a component needs a \"type\""); return; }
         std::string typeName = t->get<std::string>();
-        if (typeName == "RectTransform") {
-            Fail(n.where, "the rect transform is set through \"rect\", not as a component");
+        const engine::ComponentType* type = engine::TypeRegistry::Instance().Find(typeName);
+        bool onTransform = typeName == "RectTransform";
+        if (!type) {
+            Fail(n.where, onTransform ? "the rect transform is set through \"rect\""
+                                      : "unknown component type '" + typeName + "'");
             return;
         }
-        const engine::ComponentType* type = engine::TypeRegistry::Instance().Find(typeName);
-        if (!type) { Fail(n.where, "unknown component type '" + typeName + "'"); return; }
         ComponentSpec spec;
         spec.type = typeName;
-        spec.make = type->make;
+        // Every object already has its transform; its fields go there instead of onto a second one.
+        if (!onTransform) spec.make = type->make;
+        auto addField = [&](const std::string& key, const nlohmann::json& value) {
+            auto f = type->fields.find(key);
+            if (f == type->fields.end()) {
+                Fail(n.where, typeName + " has no field '" + key + "'");
+                return;
+            }
+            spec.fields.push_back(FieldSpec{key, f->second, value});
+        };
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             if (key == "type") continue;
-            auto f = type->fields.find(key);
-            if (f == type->fields.end()) {
-                if (key == "enabled") {  // a type may register its own "enabled"; otherwise it is the component's flag
-                    if (it->is_boolean()) spec.disabled = !it->get<bool>();
-                    else Fail(n.where, typeName + ": \"enabled\" must be true or false");
-                    continue;
-                }
-                Fail(n.where, typeName + " has no field '" + key + "'");
-                continue;
+            bool own = type->fields.count(key) != 0;
+            if (!own && key == "enabled") {  // a type may register its own "enabled"; otherwise it is the component's flag
+                if (it->is_boolean()) spec.disabled = !it->get<bool>();
+                else Fail(n.where, typeName + ": \"enabled\" must be true or false");
+            } else if (!own && key == "fields") {
+                // Fields whose names the component object itself reserves ("type", "enabled") go here.
+                if (!it->is_object()) { Fail(n.where, typeName + ": \"fields\" must be an object"); continue; }
+                for (auto f = it->begin(); f != it->end(); ++f) addField(f.key(), f.value());
+            } else {
+                addField(key, it.value());
             }
-            spec.fields.push_back(FieldSpec{key, f->second, it.value()});
         }
         n.components.push_back(std::move(spec));
     }
@@ -312,18 +322,23 @@ GameObject* BuildNode(const TemplateAsset::Node& n, GameObject* parent, Template
     n.rect.ApplyTo(*go->transform());
 
     for (const ComponentSpec& cs : n.components) {
-        std::unique_ptr<engine::Component> c;
         ctx.node = &n;
         ctx.comp = &cs;
         ctx.field = nullptr;
-        try {
-            c = cs.make();
-        } catch (const std::exception& e) {
-            ctx.Error(std::string("cannot be made: ") + e.what());
+        engine::Component* raw = nullptr;
+        if (!cs.make) {
+            raw = go->transform();
+        } else {
+            std::unique_ptr<engine::Component> c;
+            try {
+                c = cs.make();
+            } catch (const std::exception& e) {
+                ctx.Error(std::string("cannot be made: ") + e.what());
+            }
+            if (!c) continue;
+            if (cs.disabled) c->SetEnabled(false);
+            raw = go->AttachDeferred(std::move(c));
         }
-        if (!c) continue;
-        if (cs.disabled) c->SetEnabled(false);
-        engine::Component* raw = go->AttachDeferred(std::move(c));
         for (const FieldSpec& f : cs.fields) {
             ctx.field = &f.name;
             try {

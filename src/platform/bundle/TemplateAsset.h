@@ -15,7 +15,8 @@ namespace bundle {
 //    "rect": {"anchorMin": [x, y], "anchorMax": [x, y], "pivot": [x, y], "sizeDelta": [w, h],
 //             "anchoredPosition": [x, y(, z)], "localScale": [x, y(, z)] or s, "rotationZ": deg,
 //             "offsetMin": [x, y], "offsetMax": [x, y]},
-//    "components": [{"type": "Image", "enabled": true, "<field>": value, ...}],
+//    "components": [{"type": "Image", "enabled": true, "<field>": value, ...,
+//                    "fields": {"type": "Filled"}}],   // fields named like the reserved keys
 //    "children": [ ...objects... ],
 //    "template": "Assets/.../other.prefab"}
 // A node with "template" is an instance of that template; its own name, active, tag and rect keys

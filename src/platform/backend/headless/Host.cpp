@@ -34,6 +34,14 @@ double SteadyNow() {
     return duration_cast<duration<double>>(steady_clock::now().time_since_epoch()).count();
 }
 
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// An X11 or Wayland session, or a video driver chosen on purpose (SDL_VIDEODRIVER, e.g. for tests).
+bool DisplayAvailable() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER"); }
+
 bool ParseSeed(const std::string& s, std::uint32_t& out) {
     if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 10) return false;
     unsigned long long v = std::strtoull(s.c_str(), nullptr, 10);
@@ -183,14 +191,23 @@ bool Host::Start() {
             mStatus = kExitCannotStart;
             return false;
         }
+        // Without a display SDL falls back to drawing into memory, and the game would run unseen forever.
+        if (!DisplayAvailable()) {
+            engine::LogError("no display to open the game window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                             "run with --headless");
+            mStatus = kExitCannotStart;
+            return false;
+        }
         mBackend = Factory()(BackendMode::Window);
+        if (!mBackend) engine::LogError("cannot open the game window; run with --headless");
+        // A backend that fails to start has said why on stderr (a missing display, as a rule).
         if (!mBackend || !mBackend->Init(*mEngine)) {
-            engine::LogError("cannot open the game window (no display?); run with --headless");
             mBackend.reset();
             mStatus = kExitCannotStart;
             return false;
         }
     }
+    bundle::RegisterBuiltInComponents();
     if (mScript) mScript->SetBackend(mBackend.get());
     if (mScript) mScript->SetFrameStep([this] { StepFrame(); });
 

@@ -1,11 +1,19 @@
 #include "SceneDump.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "CanvasSpace.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/CanvasGroup.h"
+#include "platform/engine/ui/Image.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
 
 namespace backend {
 
@@ -16,6 +24,11 @@ std::vector<DumpProbe>& Probes() {
     return probes;
 }
 
+void Collect(engine::GameObject* go, std::vector<engine::GameObject*>& out) {
+    out.push_back(go);
+    for (auto* c : go->children()) Collect(c, out);
+}
+
 // Two decimals are plenty for canvas units and keep float noise out of the files; whole numbers stay whole.
 nlohmann::ordered_json Round2(double v) {
     double r = std::round(v * 100.0) / 100.0;
@@ -23,9 +36,36 @@ nlohmann::ordered_json Round2(double v) {
     return r;
 }
 
-void Collect(engine::GameObject* go, std::vector<engine::GameObject*>& out) {
-    out.push_back(go);
-    for (auto* c : go->children()) Collect(c, out);
+std::string Hex(const engine::Color& c) {
+    auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    char buf[10];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    return buf;
+}
+
+// What the UI components of an object show: the parts a test or a person checks after a tap.
+void UiFields(const engine::GameObject& go, nlohmann::ordered_json& e) {
+    const engine::Graphic* graphic = go.GetComponent<engine::Graphic>();
+    if (auto* text = go.GetComponent<engine::Text>()) e["text"] = text->text;
+    if (auto* image = go.GetComponent<engine::Image>()) {
+        e["sprite"] = image->sprite() ? nlohmann::ordered_json(image->sprite()->name) : nlohmann::ordered_json();
+        if (image->type == engine::ImageType::Filled || image->fillAmount() != 1) e["fillAmount"] = Round2(image->fillAmount());
+    }
+    if (graphic) e["color"] = Hex(graphic->color());
+    if (graphic || go.GetComponent<engine::CanvasGroup>()) {
+        // As drawn: the graphic's own alpha under every canvas group above it.
+        float alpha = graphic ? graphic->color().a * graphic->rendererAlpha() : 1.0f;
+        e["alpha"] = Round2(alpha * engine::GroupAlphaOf(&go));
+    }
+    if (auto* sel = go.GetComponent<engine::Selectable>()) e["interactable"] = sel->IsInteractable();
+    if (auto* toggle = go.GetComponent<engine::Toggle>()) e["isOn"] = toggle->isOn();
+}
+
+// Top-level canvases draw by sorting layer, then order, then scene order; other objects as order 0.
+std::pair<int, int> SortKey(const engine::GameObject* root) {
+    auto* c = root->GetComponent<engine::Canvas>();
+    if (!c || !c->enabled()) return {0, 0};
+    return {c->sortingLayerIndex(), c->sortingOrder};
 }
 
 }  // namespace
@@ -35,8 +75,11 @@ void AddDumpProbe(DumpProbe probe) { Probes().push_back(std::move(probe)); }
 std::vector<engine::GameObject*> ObjectsInDrawOrder(engine::Engine& eng) {
     std::vector<engine::GameObject*> out;
     out.reserve(eng.ObjectCount());
+    std::vector<engine::GameObject*> roots;
     for (auto* r : eng.roots())
-        if (!r->IsDestroyed()) Collect(r, out);
+        if (!r->IsDestroyed()) roots.push_back(r);
+    std::stable_sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return SortKey(a) < SortKey(b); });
+    for (auto* r : roots) Collect(r, out);
     return out;
 }
 
@@ -53,6 +96,7 @@ nlohmann::ordered_json DumpScene(engine::Engine& eng) {
         e["active"] = go->activeInHierarchy();
         engine::Rect r = CanvasRectOf(go);
         e["rect"] = {Round2(r.x), Round2(r.y), Round2(r.width), Round2(r.height)};
+        UiFields(*go, e);
         for (auto& p : probes) engine::Guard("scene dump probe", [&] { p(*go, e); });
         list.push_back(std::move(e));
     }

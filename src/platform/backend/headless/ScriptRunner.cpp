@@ -169,9 +169,13 @@ void ScriptRunner::StepFrame() {
 }
 
 void ScriptRunner::Pointer(engine::PointerPhase phase, engine::Vector2 canvasPoint) {
+    PointerAt(phase, CanvasToScreen(canvasPoint));
+}
+
+void ScriptRunner::PointerAt(engine::PointerPhase phase, engine::Vector2 screenPx) {
     engine::PointerEvent e;
     e.phase = phase;
-    e.screenPos = CanvasToScreen(canvasPoint);
+    e.screenPos = screenPx;
     mEng.input().QueuePointer(e);
 }
 
@@ -209,10 +213,10 @@ bool ScriptRunner::Run() {
             case Op::TapName: {
                 engine::GameObject* go = FindTarget(mEng, c.text);
                 if (!go) return Fail(&c, "tap: no active object '" + c.text + "'");
-                engine::Vector2 centre = CanvasRectOf(go).center();
-                Pointer(engine::PointerPhase::Down, centre);
+                engine::Vector2 at = TapPointOf(go);
+                PointerAt(engine::PointerPhase::Down, at);
                 StepFrame();
-                Pointer(engine::PointerPhase::Up, centre);
+                PointerAt(engine::PointerPhase::Up, at);
                 StepFrame();
                 break;
             }

@@ -52,6 +52,7 @@ private:
     bool ParseLine(const std::string& line, int number);
     void StepFrame();
     void Pointer(engine::PointerPhase phase, engine::Vector2 canvasPoint);
+    void PointerAt(engine::PointerPhase phase, engine::Vector2 screenPx);
 
     engine::Engine& mEng;
     Backend* mBackend = nullptr;

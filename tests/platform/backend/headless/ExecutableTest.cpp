@@ -11,7 +11,8 @@ using testtypes::TempDir;
 
 namespace {
 
-// Runs the built game with the given arguments; stderr goes to a file. Returns the exit status.
+// Runs the built game in the scratch folder; stdout and stderr go to files. The exit status, or -1 when
+// the game did not exit on its own (a crash or a signal).
 int RunGame(const TempDir& dir, const std::string& args, const std::string& env = "") {
     std::string cmd = "cd '" + dir.path() + "' && env " + env + " '" + std::string(QUENDRA_BINARY_DIR) +
                       "/src/app/quendra' " + args + " > out.txt 2> err.txt";
@@ -19,11 +20,23 @@ int RunGame(const TempDir& dir, const std::string& args, const std::string& env 
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+// The scene the game shows until it registers its own start, in a bundle folder of the test's own.
+const char* kScene = R"({
+  "name": "Canvas", "rect": {"sizeDelta": [1080, 1920]},
+  "components": [{"type": "Canvas"}, {"type": "CanvasScaler"}],
+  "children": [
+    {"name": "Title", "rect": {"sizeDelta": [960, 220], "anchoredPosition": [0, 120]},
+     "components": [{"type": "Text", "text": "Quendra", "fontSize": 140}]},
+    {"name": "Start", "rect": {"sizeDelta": [400, 150], "anchoredPosition": [0, -400]},
+     "components": [{"type": "Image", "color": "#33AA55"}, {"type": "Button"}]}
+  ]})";
+
 class ExecutableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(std::string(QUENDRA_BINARY_DIR) + "/src/app/quendra"))
             << "build the quendra target first";
+        dir.Write("bundle/Assets/Game/GameRes/Scenes/scene_main.prefab", kScene);
     }
     std::string Err() const { return ReadAll(dir.path() + "/err.txt"); }
     TempDir dir;
@@ -31,23 +44,40 @@ protected:
 
 }  // namespace
 
-TEST_F(ExecutableTest, HeadlessScriptRunsThePlaceholderSceneAndWritesTheDump) {
-    dir.Write("s.txt", "# the placeholder scene, a few frames in\nframes 5\ndump out/d.json\nquit\n");
-    int status = RunGame(dir, "--headless --data-dir data --seed 3 --clock 2026-12-27T10:00:00Z --script s.txt");
-    EXPECT_EQ(status, 0) << Err();
-    nlohmann::json d = ReadJson(dir.path() + "/out/d.json");
-    ASSERT_TRUE(d.is_object()) << Err();
-    EXPECT_EQ(d["frame"], 5);
-    auto title = Entry(d, "Canvas/Title");
-    ASSERT_TRUE(title.is_object()) << d.dump(1);
-    EXPECT_EQ(title["active"], true);
-    EXPECT_EQ(title["rect"], nlohmann::json::parse("[60, 970, 960, 220]"));
+TEST_F(ExecutableTest, HeadlessScriptRunsTheSceneAndWritesTheDump) {
+    dir.Write("s.txt", "# the start scene, a tap and a quarter second in\nframes 2\ntap Start\nwait 0.25\ndump out/d.json\nquit\n");
+    struct Case {
+        const char* how;
+        std::string args, env;
+    };
+    const Case cases[] = {
+        {"--bundle", "--headless --data-dir data --seed 3 --clock 2026-12-27T10:00:00Z --bundle bundle --script s.txt", ""},
+        {"$QUENDRA_BUNDLE_DIR", "--headless --data-dir data --script s.txt", "QUENDRA_BUNDLE_DIR=bundle"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.path() + "/out/d.json");
+        EXPECT_EQ(RunGame(dir, c.args, c.env), 0) << c.how << ": " << Err();
+        EXPECT_EQ(Err(), "") << c.how;
+        nlohmann::json d = ReadJson(dir.path() + "/out/d.json");
+        ASSERT_TRUE(d.is_object()) << c.how << ": " << Err();
+        EXPECT_EQ(d["frame"], 2 + 2 + 15);
+        auto title = Entry(d, "Canvas/Title");
+        ASSERT_TRUE(title.is_object()) << d.dump(1);
+        EXPECT_EQ(title["text"], "Quendra");
+        EXPECT_EQ(title["rect"], nlohmann::json::parse("[60, 970, 960, 220]"));
+        auto start = Entry(d, "Canvas/Start");
+        EXPECT_EQ(start["interactable"], true);
+        EXPECT_EQ(start["color"], "#33AA55FF");
+    }
 }
 
 TEST_F(ExecutableTest, ScriptErrorsGiveStatusOneNamingTheLine) {
     dir.Write("s.txt", "frames 1\nfly away\n");
-    EXPECT_EQ(RunGame(dir, "--headless --data-dir data --script s.txt"), 1);
+    EXPECT_EQ(RunGame(dir, "--headless --data-dir data --bundle bundle --script s.txt"), 1);
     EXPECT_NE(Err().find("s.txt:2: unknown command 'fly'"), std::string::npos) << Err();
+    dir.Write("s.txt", "frames 1\ntap Nowhere\n");
+    EXPECT_EQ(RunGame(dir, "--headless --data-dir data --bundle bundle --script s.txt"), 1);
+    EXPECT_NE(Err().find("s.txt:2: tap: no active object 'Nowhere'"), std::string::npos) << Err();
 }
 
 TEST_F(ExecutableTest, BadOptionsGiveStatusTwoAndTheUsage) {
@@ -59,8 +89,13 @@ TEST_F(ExecutableTest, BadOptionsGiveStatusTwoAndTheUsage) {
 }
 
 TEST_F(ExecutableTest, WindowWithoutADisplaySuggestsHeadless) {
-    int status = RunGame(dir, "--data-dir data", "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 30");
-    EXPECT_NE(status, 0);
-    EXPECT_NE(status, 124) << "the game kept running without a display";
-    EXPECT_NE(Err().find("--headless"), std::string::npos) << Err();
+    // No display at all, and a display driver that finds none.
+    for (const char* driver : {"-u SDL_VIDEODRIVER", "SDL_VIDEODRIVER=x11"}) {
+        int status = RunGame(dir, "--data-dir data --bundle bundle",
+                             std::string("-u DISPLAY -u WAYLAND_DISPLAY ") + driver + " timeout 30");
+        EXPECT_NE(status, 0) << driver;
+        EXPECT_NE(status, -1) << driver << ": the game must exit, not crash";
+        EXPECT_NE(status, 124) << driver << ": the game kept running without a display";
+        EXPECT_NE(Err().find("--headless"), std::string::npos) << driver << ": " << Err();
+    }
 }

@@ -13,13 +13,35 @@ using testtypes::TempDir;
 
 namespace {
 
+// Sets an environment variable (or removes it, for null) for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : mName(name) {
+        if (const char* old = std::getenv(name)) mOld = old, mHad = true;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (mHad) setenv(mName, mOld.c_str(), 1);
+        else unsetenv(mName);
+    }
+
+private:
+    const char* mName;
+    std::string mOld;
+    bool mHad = false;
+};
+
 // A drawing backend stand-in: records what the host asks of it.
 struct FakeDrawingBackend : backend::Backend {
     static inline int made = 0;
     static inline backend::BackendMode lastMode = backend::BackendMode::Window;
     static inline bool initOk = true;
     static inline std::vector<std::string> shots;
-    bool Init(Engine&) override { return initOk; }
+    bool Init(Engine&) override {
+        if (!initOk) engine::LogError("no display; start with --headless");
+        return initOk;
+    }
     void PumpEvents(Engine&) override {}
     void Present(Engine&) override {}
     bool Screenshot(Engine& eng, const std::string& path) override {
@@ -207,15 +229,39 @@ TEST_F(HostTest, WindowedWithoutADrawingBackendExplainsAndFails) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("--headless"), std::string::npos);
 
-    // A drawing backend that cannot open its window (no display) fails the same way.
+    // A drawing backend that cannot open its window has its say, and the run fails the same way.
     UseFakeBackend();
     FakeDrawingBackend::initOk = false;
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
     Host again(o);
     testing::internal::CaptureStderr();
     EXPECT_EQ(again.Main(), backend::kExitCannotStart);
     lines = Lines(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(lines, (std::vector<std::string>{"error: no display; start with --headless"}));
+    EXPECT_EQ(FakeDrawingBackend::lastMode, backend::BackendMode::Window);
+}
+
+TEST_F(HostTest, WindowedWithoutADisplayDoesNotStartAnUnseenGame) {
+    UseFakeBackend();
+    ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
+    HostOptions o = Headless();
+    o.headless = false;
+    Host host(o);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(host.Main(), backend::kExitCannotStart);
+    auto lines = Lines(testing::internal::GetCapturedStderr());
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("--headless"), std::string::npos);
+    EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+    EXPECT_EQ(FakeDrawingBackend::made, 0);
+
+    // A display, or a driver asked for on purpose, lets the window backend try.
+    ScopedEnv chosen("SDL_VIDEODRIVER", "offscreen");
+    HostOptions w = Headless(Script("frames 2\n"));
+    w.headless = false;
+    Host shown(w);
+    EXPECT_EQ(shown.Main(), backend::kExitOk);
+    EXPECT_EQ(FakeDrawingBackend::made, 1);
     EXPECT_EQ(FakeDrawingBackend::lastMode, backend::BackendMode::Window);
 }
 

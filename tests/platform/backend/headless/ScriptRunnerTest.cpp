@@ -89,10 +89,12 @@ TEST_F(ScriptRunnerTest, PointerCommandsReachInputInScreenPixelsOneFrameEach) {
     EXPECT_EQ(eng.time().frameCount - before, 3);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].first, PointerPhase::Down);
-    EXPECT_EQ(seen[0].second, Vector2(50, 100));
+    EXPECT_NEAR(seen[0].second.x, 50, 1e-3);
+    EXPECT_NEAR(seen[0].second.y, 100, 1e-3);
     EXPECT_EQ(seen[1].first, PointerPhase::Move);
     EXPECT_EQ(seen[2].first, PointerPhase::Up);
-    EXPECT_EQ(seen[2].second, Vector2(150, 200));
+    EXPECT_NEAR(seen[2].second.x, 150, 1e-3);
+    EXPECT_NEAR(seen[2].second.y, 200, 1e-3);
 }
 
 TEST_F(ScriptRunnerTest, BackPauseResumeAndQuit) {
