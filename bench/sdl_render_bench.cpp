@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "platform/backend/sdl/FrameRenderer.h"
+#include "platform/backend/sdl/SceneRenderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ui/Ui.h"
 
 using namespace backend;
 
@@ -151,6 +154,46 @@ void BM_FirstFrameBuildingEveryCache(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstFrameBuildingEveryCache)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same frame built from scene objects: a canvas with 1,500 images and 300 texts, drawn through the
+// engine's draw order (the list hit-testing uses) and the scene renderer.
+void BM_SceneFrameThroughTheDrawOrder(benchmark::State& state) {
+    engine::Engine eng;
+    eng.screen().width = 1080;
+    eng.screen().height = 1920;
+    Scene s = MakeScene();
+    auto* root = engine::GameObject::Create("Canvas");
+    root->AddComponent<engine::Canvas>();
+    root->AddComponent<engine::CanvasScaler>();
+    auto place = [&](const engine::Rect& r) {
+        auto* go = engine::GameObject::Create("Item", root);
+        auto* rt = go->transform();
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetAnchoredPosition({r.x, r.y});
+        rt->SetSizeDelta({r.width, r.height});
+        return go;
+    };
+    for (auto& d : s.images) {
+        auto* img = place(d.rect)->AddComponent<engine::Image>();
+        img->SetSprite(d.sprite);
+        img->SetColor(d.color);
+    }
+    for (auto& t : s.texts) {
+        auto* txt = place(t.rect)->AddComponent<engine::Text>();
+        txt->text = t.text;
+        txt->fontSize = static_cast<int>(t.fontSize);
+        txt->SetColor(t.color);
+        txt->alignment = engine::TextAnchor::MiddleCenter;
+    }
+    eng.Step(1.0 / 60);
+    FrameRenderer& r = Renderer();
+    SceneRenderer scene;
+    scene.Draw(eng, r);
+    for (auto _ : state) scene.Draw(eng, r);
+    state.counters["items"] = static_cast<double>(scene.drawnItems());
+}
+BENCHMARK(BM_SceneFrameThroughTheDrawOrder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -161,7 +161,19 @@ void CopyBlock(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int d
 void FillBlock(std::uint32_t* dst, int dstPitch, int w, int h, std::uint32_t argb) {
     if (w <= 0 || h <= 0 || (argb >> 24) == 0) return;
     if ((argb >> 24) == 255) {
-        for (int y = 0; y < h; ++y) std::fill_n(dst + static_cast<std::ptrdiff_t>(y) * dstPitch, w, argb);
+        for (int y = 0; y < h; ++y) {
+            std::uint32_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+            int x = 0;
+#if defined(__SSE2__)
+            // The compiler leaves this loop scalar; four pixels a store is what the memory takes.
+            const __m128i c = _mm_set1_epi32(static_cast<int>(argb));
+            for (; x + 8 <= w; x += 8) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), c);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), c);
+            }
+#endif
+            for (; x < w; ++x) d[x] = argb;
+        }
         return;
     }
     Modulate id;

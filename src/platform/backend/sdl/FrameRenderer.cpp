@@ -120,11 +120,17 @@ std::vector<engine::Vector2> RadialPolygon(const Fill& f) {
 FrameRenderer::FrameRenderer() = default;
 
 FrameRenderer::~FrameRenderer() {
-    // Textures belong to the software renderer: free them before it.
+    DropTextures();
+    mSoft.reset();
+}
+
+// Textures belong to the software renderer: they go before it does.
+void FrameRenderer::DropTextures() {
     for (auto* m : {&mShapes, &mScaled})
         for (auto& [k, c] : *m) c->texture.reset();
     for (auto& [k, c] : mDecoded) c->texture.reset();
-    mSoft.reset();
+    mRetired.clear();
+    mText.DropTextures();
 }
 
 bool FrameRenderer::Init(int width, int height) {
@@ -141,10 +147,10 @@ bool FrameRenderer::Resize(int width, int height) {
         engine::LogError("render: cannot make a ", width, "x", height, " frame: ", SDL_GetError());
         return false;
     }
-    // The geometry textures belong to the old renderer.
-    for (auto* m : {&mShapes, &mScaled})
-        for (auto& [k, c] : *m) c->texture.reset();
-    for (auto& [k, c] : mDecoded) c->texture.reset();
+    mCmds.clear();
+    mVerts.clear();
+    mIndices.clear();
+    DropTextures();
     mSoft.reset();
     mFrame = std::move(frame);
     mSoft.reset(SDL_CreateSoftwareRenderer(mFrame.get()));
@@ -161,28 +167,66 @@ void FrameRenderer::ReportSdlOnce(const char* what) {
     if (mSdlErrors++ < 3) engine::LogError("render: SDL ", what, " failed: ", SDL_GetError());
 }
 
-void FrameRenderer::FlushSdl() {
-    ClearIfPending();
-    if (mSdlPending && mSoft) SDL_RenderFlush(mSoft.get());
-    mSdlPending = false;
-}
-
 void FrameRenderer::BeginFrame(engine::Color clear) {
     if (!mFrame) return;
+    Execute();
     ++mFrameIndex;
     mText.SetFrame(mFrameIndex);
-    mPendingClear.reset();
-    FlushSdl();
     SetClip(std::nullopt);
-    // Cleared on first need: a frame whose first draw is an opaque full-screen background skips it.
-    mPendingClear = ToArgb(clear.WithAlpha(1));
+    Cmd c;
+    c.kind = Cmd::Kind::Fill;
+    c.dst = {0, 0, mFrame->w, mFrame->h};
+    c.argb = ToArgb(clear.WithAlpha(1));
+    mCmds.push_back(c);
 }
 
-void FrameRenderer::ClearIfPending() {
-    if (!mPendingClear || !mFrame) return;
-    std::uint32_t c = *mPendingClear;
-    mPendingClear.reset();
-    for (int y = 0; y < mFrame->h; ++y) std::fill_n(Row(mFrame.get(), y), mFrame->w, c);
+// The frame is drawn in bands of rows, each small enough to stay in the processor's cache while every
+// command that touches it runs; commands keep their order within a band, so the result is the same.
+void FrameRenderer::Execute() {
+    if (mCmds.empty() || !mFrame) {
+        mCmds.clear();
+        return;
+    }
+    SDL_Surface* frame = mFrame.get();
+    const int pitch = PitchPixels(frame);
+    for (int by = 0; by < frame->h; by += kBandRows) {
+        const int y0 = by, y1 = std::min(frame->h, by + kBandRows);
+        bool sdlQueued = false;
+        for (const Cmd& c : mCmds) {
+            int cy0 = std::max(c.dst.y, y0), cy1 = std::min(c.dst.y + c.dst.h, y1);
+            if (cy0 >= cy1) continue;
+            if (c.kind == Cmd::Kind::Geometry) {
+                SDL_Rect clip{c.dst.x, cy0, c.dst.w, cy1 - cy0};
+                SDL_RenderSetClipRect(mSoft.get(), &clip);
+                if (SDL_RenderGeometry(mSoft.get(), c.texture, &mVerts[c.firstVert], c.vertCount, &mIndices[c.firstIndex],
+                                       c.indexCount) != 0)
+                    ReportSdlOnce("geometry");
+                sdlQueued = true;
+                continue;
+            }
+            // SDL's queued triangles must land before our own loops write over them.
+            if (sdlQueued) {
+                SDL_RenderFlush(mSoft.get());
+                sdlQueued = false;
+            }
+            Uint32* out = Row(frame, cy0) + c.dst.x;
+            if (c.kind == Cmd::Kind::Fill) {
+                FillBlock(out, pitch, c.dst.w, cy1 - cy0, c.argb);
+                continue;
+            }
+            const Uint32* in = Row(c.source, c.srcY + (cy0 - c.dst.y)) + c.srcX;
+            if (c.opaque && c.mod.Identity())
+                CopyBlock(in, PitchPixels(c.source), out, pitch, c.dst.w, cy1 - cy0);
+            else
+                BlendBlock(in, PitchPixels(c.source), out, pitch, c.dst.w, cy1 - cy0, c.mod);
+        }
+        if (sdlQueued) SDL_RenderFlush(mSoft.get());
+    }
+    SDL_RenderSetClipRect(mSoft.get(), nullptr);
+    mCmds.clear();
+    mVerts.clear();
+    mIndices.clear();
+    mRetired.clear();
 }
 
 void FrameRenderer::SetClip(std::optional<engine::Rect> r) {
@@ -197,19 +241,7 @@ void FrameRenderer::SetClip(std::optional<engine::Rect> r) {
         y1 = std::clamp(y1, 0, mFrame->h);
         next = IRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
-    bool same = (!next && !mClip) ||
-                (next && mClip && next->x == mClip->x && next->y == mClip->y && next->w == mClip->w && next->h == mClip->h);
-    if (same) return;
-    // SDL applies its clip when commands run, so queued ones must run under the old clip.
-    FlushSdl();
     mClip = next;
-    if (mClip) {
-        SDL_Rect sr{mClip->x, mClip->y, mClip->w, mClip->h};
-        if (sr.w == 0 || sr.h == 0) sr = {0, 0, 0, 0};
-        SDL_RenderSetClipRect(mSoft.get(), &sr);
-    } else {
-        SDL_RenderSetClipRect(mSoft.get(), nullptr);
-    }
 }
 
 FrameRenderer::IRect FrameRenderer::Clipped(IRect r) const {
@@ -302,7 +334,7 @@ FrameRenderer::Cached* FrameRenderer::DecodedEntry(const std::shared_ptr<engine:
     // The same address may now hold another texture; the version tells changed pixels.
     if (slot && (slot->source.lock() != t || slot->version != t->version)) {
         mCacheBytes -= slot->bytes;
-        slot.reset();
+        mRetired.push_back(std::move(slot));  // commands of this frame may still read it
     }
     if (slot) {
         slot->lastUsed = mFrameIndex;
@@ -378,6 +410,7 @@ FrameRenderer::Cached* FrameRenderer::ScaledEntry(const std::shared_ptr<engine::
     Cached* out = c.get();
     if (it != mScaled.end()) {
         mCacheBytes -= it->second->bytes;
+        mRetired.push_back(std::move(it->second));
         it->second = std::move(c);
     } else {
         mScaled.emplace(std::move(key), std::move(c));
@@ -476,25 +509,58 @@ FrameRenderer::Src FrameRenderer::Resolve(const ImageDraw& d, int w, int h) {
 void FrameRenderer::Blit(SDL_Surface* s, SDL_Rect region, bool opaque, IRect dst, engine::Color color) {
     IRect c = Clipped(dst);
     if (c.w <= 0 || c.h <= 0 || !s) return;
-    ClearIfPending();
-    FlushSdl();
-    Uint32* out = Row(mFrame.get(), c.y) + c.x;
-    const Uint32* in = Row(s, region.y + (c.y - dst.y)) + region.x + (c.x - dst.x);
-    Modulate mod = Modulate::FromFloats(color.r, color.g, color.b, color.a);
-    if (opaque && mod.Identity())
-        CopyBlock(in, PitchPixels(s), out, PitchPixels(mFrame.get()), c.w, c.h);
-    else
-        BlendBlock(in, PitchPixels(s), out, PitchPixels(mFrame.get()), c.w, c.h, mod);
+    Cmd cmd;
+    cmd.kind = Cmd::Kind::Blit;
+    cmd.dst = c;
+    cmd.source = s;
+    cmd.srcX = region.x + (c.x - dst.x);
+    cmd.srcY = region.y + (c.y - dst.y);
+    cmd.opaque = opaque;
+    cmd.mod = Modulate::FromFloats(color.r, color.g, color.b, color.a);
+    if (cmd.mod.Invisible()) return;
+    mCmds.push_back(cmd);
 }
 
 void FrameRenderer::FillSolid(std::uint32_t argb, IRect dst) {
     IRect c = Clipped(dst);
+    if (c.w <= 0 || c.h <= 0 || (argb >> 24) == 0) return;
+    // An opaque background over the whole frame takes the place of the clear.
+    if (mCmds.size() == 1 && (argb >> 24) == 255 && c.x == 0 && c.y == 0 && c.w == mFrame->w && c.h == mFrame->h) {
+        mCmds[0].argb = argb;
+        return;
+    }
+    Cmd cmd;
+    cmd.kind = Cmd::Kind::Fill;
+    cmd.dst = c;
+    cmd.argb = argb;
+    mCmds.push_back(cmd);
+}
+
+void FrameRenderer::QueueGeometry(SDL_Texture* tex, const SDL_Vertex* verts, int nVerts, const int* idx, int nIdx) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < nVerts; ++i) {
+        x0 = std::min(x0, verts[i].position.x);
+        y0 = std::min(y0, verts[i].position.y);
+        x1 = std::max(x1, verts[i].position.x);
+        y1 = std::max(y1, verts[i].position.y);
+    }
+    IRect box{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), 0, 0};
+    box.w = static_cast<int>(std::ceil(x1)) - box.x + 1;
+    box.h = static_cast<int>(std::ceil(y1)) - box.y + 1;
+    IRect c = Clipped(box);
     if (c.w <= 0 || c.h <= 0) return;
-    if (mPendingClear && (argb >> 24) == 255 && c.x == 0 && c.y == 0 && c.w == mFrame->w && c.h == mFrame->h)
-        mPendingClear.reset();
-    ClearIfPending();
-    FlushSdl();
-    FillBlock(Row(mFrame.get(), c.y) + c.x, PitchPixels(mFrame.get()), c.w, c.h, argb);
+    ++mStats.geometry;
+    Cmd cmd;
+    cmd.kind = Cmd::Kind::Geometry;
+    cmd.dst = c;
+    cmd.texture = tex;
+    cmd.firstVert = static_cast<int>(mVerts.size());
+    cmd.vertCount = nVerts;
+    cmd.firstIndex = static_cast<int>(mIndices.size());
+    cmd.indexCount = nIdx;
+    mVerts.insert(mVerts.end(), verts, verts + nVerts);
+    mIndices.insert(mIndices.end(), idx, idx + nIdx);
+    mCmds.push_back(cmd);
 }
 
 void FrameRenderer::DrawImage(const ImageDraw& d) {
@@ -618,12 +684,7 @@ void FrameRenderer::DrawGeometry(const ImageDraw& d, const Src& src) {
         idx.push_back(static_cast<int>(i));
         idx.push_back(static_cast<int>(i + 1));
     }
-    ++mStats.geometry;
-    ClearIfPending();
-    if (SDL_RenderGeometry(mSoft.get(), tex, verts.data(), static_cast<int>(verts.size()), idx.data(),
-                           static_cast<int>(idx.size())) != 0)
-        ReportSdlOnce("geometry");
-    NoteSdl();
+    QueueGeometry(tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
 void FrameRenderer::DrawText(const TextDraw& d) {
@@ -699,14 +760,11 @@ void FrameRenderer::DrawTextQuad(const TextDraw& d, TextBlock* block, float offX
         v[i].tex_coord = uv[i];
     }
     int idx[6] = {0, 1, 2, 0, 2, 3};
-    ++mStats.geometry;
-    ClearIfPending();
-    if (SDL_RenderGeometry(mSoft.get(), tex, v, 4, idx, 6) != 0) ReportSdlOnce("text geometry");
-    NoteSdl();
+    QueueGeometry(tex, v, 4, idx, 6);
 }
 
 void FrameRenderer::EndFrame() {
-    FlushSdl();
+    Execute();
     mText.Trim(mFrameIndex, kTextBudget);
     if (mCacheBytes <= kPictureBudget) return;
     // Drop what this frame did not use, oldest first, until well under budget.
@@ -742,13 +800,13 @@ void FrameRenderer::EndFrame() {
 }
 
 std::uint32_t FrameRenderer::PixelAt(int x, int y) {
-    FlushSdl();
+    Execute();
     if (!mFrame || x < 0 || y < 0 || x >= mFrame->w || y >= mFrame->h) return 0;
     return Row(mFrame.get(), y)[x];
 }
 
 bool FrameRenderer::SavePng(const std::string& path) {
-    FlushSdl();
+    Execute();
     if (!mFrame) {
         engine::LogError("screenshot: no frame has been drawn");
         return false;

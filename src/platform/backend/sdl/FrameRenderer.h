@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "Blend.h"
 #include "SdlHandles.h"
 #include "ShapeRaster.h"
 #include "TextEngine.h"
@@ -83,7 +85,11 @@ public:
     // Finishes pending drawing and lets go of cache entries that were not used for a while.
     void EndFrame();
 
-    SDL_Surface* surface() { return mFrame.get(); }
+    // The finished frame (pending drawing runs first).
+    SDL_Surface* surface() {
+        Execute();
+        return mFrame.get();
+    }
     // The frame's pixel at (x, y) of the surface (top-left origin), 0xAARRGGBB.
     std::uint32_t PixelAt(int x, int y);
     bool SavePng(const std::string& path);
@@ -104,10 +110,24 @@ private:
         std::uint32_t solid = 0xffffffff;  // straight ARGB, used when there are no pixels
     };
 
-    void FlushSdl();
-    void ClearIfPending();
+    // One recorded drawing operation, already clipped to the frame and the clip rect.
+    struct Cmd {
+        enum class Kind : std::uint8_t { Fill, Blit, Geometry } kind = Kind::Fill;
+        IRect dst{0, 0, 0, 0};
+        std::uint32_t argb = 0;                // Fill
+        const SDL_Surface* source = nullptr;   // Blit
+        int srcX = 0, srcY = 0;
+        bool opaque = false;
+        Modulate mod;
+        SDL_Texture* texture = nullptr;  // Geometry (null: coloured triangles)
+        int firstVert = 0, vertCount = 0, firstIndex = 0, indexCount = 0;
+    };
+    static constexpr int kBandRows = 64;
+
+    void Execute();
+    void QueueGeometry(SDL_Texture* tex, const SDL_Vertex* verts, int nVerts, const int* idx, int nIdx);
+    void DropTextures();
     void ReportSdlOnce(const char* what);
-    void NoteSdl() { mSdlPending = true; }
     // Turns the sprite or texture into pixels at the given size.
     Src Resolve(const ImageDraw& d, int w, int h);
     Cached* ShapeEntry(const engine::Sprite& s, int w, int h, float pxScale);
@@ -123,8 +143,10 @@ private:
 
     SurfacePtr mFrame;
     RendererPtr mSoft;
-    bool mSdlPending = false;
-    std::optional<std::uint32_t> mPendingClear;
+    std::vector<Cmd> mCmds;
+    std::vector<SDL_Vertex> mVerts;
+    std::vector<int> mIndices;
+    std::vector<std::unique_ptr<Cached>> mRetired;  // replaced cache entries the pending commands still read
     int mSdlErrors = 0;
     std::optional<IRect> mClip;
     TextEngine mText;

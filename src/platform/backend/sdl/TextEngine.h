@@ -68,6 +68,10 @@ public:
     // Drops blocks not used since the given frame while the cache is over its budget.
     void Trim(std::uint64_t frame, std::size_t budgetBytes);
     void SetFrame(std::uint64_t frame) { mFrame = frame; }
+    // Frees the textures made for rotated draws (their renderer is going away).
+    void DropTextures() {
+        for (auto& [k, b] : mBlocks) b->texture.reset();
+    }
     std::size_t cachedBlocks() const { return mBlocks.size(); }
 
     // Counters for tests and benchmarks.
