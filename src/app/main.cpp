@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/ui/UIScriptCommands.h"
 #include "platform/backend/headless/Host.h"
 #if QUENDRA_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
         return backend::CreateSdlBackendFor(mode == backend::BackendMode::Offscreen);
     });
 #endif
+    // The window commands of scripts, and the main scene until the start-up chain registers its own entry.
+    Quendra::UI::RegisterUIScriptCommands();
+    if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "CanvasSpace.h"
@@ -41,6 +42,15 @@ bool EndsWithPath(const std::string& full, const std::string& tail) {
 }
 
 }  // namespace
+
+namespace {
+std::map<std::string, ScriptRunner::GameCommand>& GameCommands() {
+    static std::map<std::string, ScriptRunner::GameCommand> commands;
+    return commands;
+}
+}  // namespace
+
+void ScriptRunner::AddCommand(const std::string& name, GameCommand handler) { GameCommands()[name] = std::move(handler); }
 
 ScriptRunner::ScriptRunner(engine::Engine& eng, Backend& backend) : mEng(eng), mBackend(&backend) {}
 ScriptRunner::ScriptRunner(engine::Engine& eng) : mEng(eng) {}
@@ -89,9 +99,9 @@ bool ScriptRunner::ParseLine(const std::string& raw, int number) {
     std::string cmd = line.substr(0, space);
     std::string rest = space == std::string::npos ? "" : Trim(line.substr(space));
     auto words = Words(rest);
-    Command c{Op::Quit, number, {}, 0, 0};
+    Command c{Op::Quit, number, {}, 0, 0, {}};
     auto bad = [&](const std::string& what) {
-        Command at{Op::Quit, number, {}, 0, 0};
+        Command at{Op::Quit, number, {}, 0, 0, {}};
         return Fail(&at, what);
     };
     auto twoNumbers = [&](Op op) {
@@ -146,7 +156,10 @@ bool ScriptRunner::ParseLine(const std::string& raw, int number) {
         c.op = cmd == "dump" ? Op::Dump : Op::Shot;
         c.text = rest;
     } else {
-        return bad("unknown command '" + cmd + "'");
+        if (!GameCommands().count(cmd)) return bad("unknown command '" + cmd + "'");
+        c.op = Op::Game;
+        c.text = cmd;
+        c.args = words;
     }
     mCommands.push_back(std::move(c));
     return true;
@@ -257,6 +270,14 @@ bool ScriptRunner::Run() {
                 if (!mBackend || !mBackend->Screenshot(mEng, c.text))
                     return Fail(&c, "shot: no picture written to " + c.text);
                 break;
+            case Op::Game: {
+                std::string why;
+                auto it = GameCommands().find(c.text);
+                bool ok = false;
+                engine::Guard("script command", [&] { ok = it != GameCommands().end() && it->second(c.args, why); });
+                if (!ok) return Fail(&c, why.empty() ? c.text + " failed" : why);
+                break;
+            }
             case Op::Quit:
                 mQuit = true;
                 mEng.Quit();

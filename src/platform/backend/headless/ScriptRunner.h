@@ -11,6 +11,7 @@ namespace backend {
 // Drives the game from a text script, one command a line ("#" starts a comment):
 //   frames N | wait SECONDS | tap NAME_OR_PATH | tap X Y | down X Y | move X Y | up X Y
 //   back | pause | resume | dump FILE | shot FILE | quit
+// and the commands the game adds (AddCommand).
 // Coordinates are canvas units, origin bottom-left (1080 x 1920). A tap is a press in one frame and a
 // release in the next, at the centre of the first active object with that name or "/" path, so what lies
 // on top of it decides what is hit. Pointer and back-key commands step one frame each.
@@ -40,13 +41,19 @@ public:
     // longer path), else by name; null when none.
     static engine::GameObject* FindTarget(engine::Engine& eng, const std::string& nameOrPath);
 
+    // A command of the game's own ("open CLASS"): it gets the words after its name and answers false
+    // with a reason when it cannot do it. Built-in names cannot be replaced.
+    using GameCommand = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
+    static void AddCommand(const std::string& name, GameCommand handler);
+
 private:
-    enum class Op { Frames, Wait, TapName, TapAt, Down, Move, Up, Back, Pause, Resume, Dump, Shot, Quit };
+    enum class Op { Frames, Wait, TapName, TapAt, Down, Move, Up, Back, Pause, Resume, Dump, Shot, Quit, Game };
     struct Command {
         Op op;
         int line;
         std::string text;  // name, path or file
         double a = 0, b = 0;
+        std::vector<std::string> args;  // Game: the words after the command
     };
     bool Fail(const Command* c, const std::string& what);
     bool ParseLine(const std::string& line, int number);
