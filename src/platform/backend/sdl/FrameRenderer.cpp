@@ -652,16 +652,16 @@ void FrameRenderer::DrawGeometry(const ImageDraw& d, const Src& src) {
             }
             [[fallthrough]];
         case FillKind::None:
-            poly = {{0.5f, 0.5f}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+            poly = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             break;
         case FillKind::Horizontal: {
             float a = (f.origin & 1) ? 1 - amount : 0, b = (f.origin & 1) ? 1 : amount;
-            poly = {{(a + b) / 2, 0.5f}, {a, 0}, {b, 0}, {b, 1}, {a, 1}, {a, 0}};
+            poly = {{a, 0}, {b, 0}, {b, 1}, {a, 1}};
             break;
         }
         case FillKind::Vertical: {
             float a = (f.origin & 1) ? 1 - amount : 0, b = (f.origin & 1) ? 1 : amount;
-            poly = {{0.5f, (a + b) / 2}, {0, a}, {1, a}, {1, b}, {0, b}, {0, a}};
+            poly = {{0, a}, {1, a}, {1, b}, {0, b}};
             break;
         }
     }
@@ -678,6 +678,8 @@ void FrameRenderer::DrawGeometry(const ImageDraw& d, const Src& src) {
         v.tex_coord = {std::clamp(u0 + p.x * (u1 - u0), 0.0f, 1.0f), std::clamp(v1 - p.y * (v1 - v0), 0.0f, 1.0f)};
         verts.push_back(v);
     }
+    // A fan from the first point: a quad's corner, or a radial fill's centre. (A fan around a quad's
+    // centre would lose that centre pixel to SDL's edge rule.)
     std::vector<int> idx;
     for (std::size_t i = 1; i + 1 < verts.size(); ++i) {
         idx.push_back(0);

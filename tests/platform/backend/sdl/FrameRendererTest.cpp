@@ -291,3 +291,42 @@ TEST_F(FrameRendererTest, ScreenshotRoundTripsThroughPng) {
     EXPECT_FALSE(r.SavePng("/nonexistent-folder/x/y.png"));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("screenshot"), std::string::npos);
 }
+
+// Drawing order holds across the rows the frame is drawn in, and between our loops and SDL's triangles.
+TEST_F(FrameRendererTest, LaterDrawsCoverEarlierOnesAcrossBandsAndPaths) {
+    r.DrawImage(Solid({0, 0, 200, 200}, Color(1, 0, 0)));
+    r.DrawImage(Solid({-80, -80, 160, 160}, Color(0, 0, 1), Affine2::TRS({100, 100}, 30, {1, 1})));  // SDL path
+    r.DrawImage(Solid({90, 0, 20, 200}, Color(0, 1, 0)));                                          // over it
+    r.DrawImage(Solid({-10, -10, 20, 20}, Color(1, 1, 1), Affine2::TRS({100, 100}, 45, {1, 1})));  // over that
+    r.EndFrame();
+    EXPECT_TRUE(NearRgb(At(60, 100), 0x0000ff)) << Hex(At(60, 100));
+    EXPECT_TRUE(NearRgb(At(100, 150), 0x00ff00)) << Hex(At(100, 150));
+    EXPECT_TRUE(NearRgb(At(100, 40), 0x00ff00)) << Hex(At(100, 40));
+    EXPECT_TRUE(NearRgb(At(100, 100), 0xffffff)) << Hex(At(100, 100));
+    EXPECT_TRUE(NearRgb(At(3, 3), 0xff0000)) << Hex(At(3, 3));
+}
+
+TEST_F(FrameRendererTest, ResizingKeepsDrawingRotatedTextsAndPictures) {
+    TextDraw t;
+    t.rect = {-50, -15, 100, 30};
+    t.text = "turn";
+    t.fontSize = 20;
+    t.color = Color::White();
+    t.toScreen = Affine2::TRS({100, 100}, 30, {1, 1});
+    ImageDraw d = Solid({-20, -20, 40, 40}, Color::White(), Affine2::TRS({50, 50}, 20, {1, 1}));
+    d.texture = Quadrants();
+    r.DrawText(t);
+    r.DrawImage(d);
+    r.EndFrame();
+    // The frame's renderer is remade at the new size; what it made for rotated draws goes with it.
+    ASSERT_TRUE(r.Resize(120, 160));
+    r.BeginFrame(Color::Black());
+    r.DrawText(t);
+    r.DrawImage(d);
+    r.EndFrame();
+    EXPECT_EQ(r.width(), 120);
+    int lit = 0;
+    for (int y = 0; y < r.height(); ++y)
+        for (int x = 0; x < r.width(); ++x) lit += sdltest::R(r.PixelAt(x, y)) > 100;
+    EXPECT_GT(lit, 200);
+}
