@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/engine/Log.h"
 
@@ -37,8 +40,15 @@ bool MixerAudio::Open() {
         mInitedAudio = false;
         return false;
     };
-    if (!tryOpen()) {
-        std::string why = SDL_GetError();
+    // Without sound hardware ALSA cannot play and only fills stderr with its own complaints; sound servers
+    // are still asked first. A driver named by the user is left alone.
+    const char* chosen = std::getenv("SDL_AUDIODRIVER");
+    bool quietProbe = (!chosen || !*chosen) && access("/dev/snd", F_OK) != 0;
+    if (quietProbe) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
+    bool opened = tryOpen();
+    if (quietProbe) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!opened) {
+        std::string why = quietProbe ? std::string("no sound hardware, no sound server") : SDL_GetError();
         // No sound card (a server, a container): the dummy driver keeps timing and channels working.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         bool ok = tryOpen();
