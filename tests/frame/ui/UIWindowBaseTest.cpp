@@ -205,3 +205,15 @@ TEST_F(UIWindowBaseTest, PerWindowSubscriptionsFollowTheObjectName) {
     mgr->OpenUIWindow(kPopup, false);
     EXPECT_EQ(mine, 1);
 }
+
+TEST_F(UIWindowBaseTest, PositionsConvertByTheScaleOfTheLayerRoot) {
+    UIWindowBase* w = mgr->OpenUIWindow(kNormal, false);
+    root->transform()->SetLocalScale({0.01f, 0.02f, 1});
+    engine::Vector3 ui = w->WorldPosToUIPos({1, 2, 3}, "UIRoot");
+    EXPECT_FLOAT_EQ(ui.x, 100);
+    EXPECT_FLOAT_EQ(ui.y, 100);
+    EXPECT_FLOAT_EQ(ui.z, 3);
+    engine::Vector3 world = w->UIPosToWorldPos({100, 100, 3});
+    EXPECT_FLOAT_EQ(world.x, 1);
+    EXPECT_FLOAT_EQ(world.y, 2);
+}
