@@ -240,3 +240,31 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+TEST(TemplateNesting, ANestedNodeAddsItsComponentsAndChildrenAndMayHideTheCopy) {
+    RegisterTestTypes();
+    Engine eng;
+    TempDir dir;
+    dir.Write("Assets/T/inner.prefab", R"({"name": "Inner", "children": [{"name": "Own"}]})");
+    dir.Write("Assets/T/outer.prefab", R"({"name": "Outer", "children": [
+        {"template": "Assets/T/inner.prefab", "active": false, "tag": "Nested",
+         "components": [{"type": "TestWindow", "uiRoot": "Inner/Extra"}],
+         "children": [{"name": "Extra"}]},
+        {"template": "Assets/T/inner.prefab", "name": "Second"}]})");
+    BundleRootScope scope(dir.path());
+    GameObject* root = bundle::Instantiate("Assets/T/outer.prefab");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Inner", "Second"}));
+    GameObject* first = root->Find("Inner");
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(first->tag(), "Nested");
+    EXPECT_EQ(ChildNames(first), (std::vector<std::string>{"Own", "Extra"}));
+    auto* w = first->GetComponent<TestWindow>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->uiRoot, first->Find("Extra"));  // the outer template's paths start at the outer root
+    EXPECT_EQ(w->awakeCount, 0);                  // inactive: awakes when shown
+    first->SetActive(true);
+    EXPECT_EQ(w->awakeCount, 1);
+    EXPECT_EQ(ChildNames(root->Find("Second")), (std::vector<std::string>{"Own"}));
+    EXPECT_EQ(bundle::BundleManager::Instance().Load<bundle::TemplateAsset>("Assets/T/outer.prefab")->ObjectCount(), 6u);
+}
