@@ -31,6 +31,15 @@ constexpr float kEps = 1e-4f;
 
 float Len(float x, float y) { return std::sqrt(x * x + y * y); }
 
+// Pictures are made at most this many pixels a side; a bigger one is not drawn (it is a layout bug).
+constexpr int kMaxSide = 16384;
+
+bool Finite(const engine::Affine2& m, const engine::Rect& r) {
+    for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty, r.x, r.y, r.width, r.height})
+        if (!std::isfinite(v) || std::fabs(v) > 1e8f) return false;
+    return true;
+}
+
 std::uint32_t ToArgb(const engine::Color& c) { return PackArgb(c.r, c.g, c.b, c.a); }
 
 std::uint32_t MulArgb(std::uint32_t argb, const engine::Color& c) {
@@ -440,6 +449,17 @@ SDL_Texture* FrameRenderer::TextureFor(TextBlock* b) {
 
 FrameRenderer::Src FrameRenderer::Resolve(const ImageDraw& d, int w, int h) {
     Src src;
+    bool needsPixels = d.texture || (d.sprite && !(d.sprite->shape == engine::SpriteShape::Rect && d.sprite->glyph.empty() &&
+                                                   (d.sprite->outlineWidth <= 0 || d.sprite->outlineColor.a <= 0)));
+    if (needsPixels && (w > kMaxSide || h > kMaxSide)) {
+        if (!mWarnedHuge) {
+            engine::LogWarning("render: a ", w, "x", h, " picture is too big to draw (", d.sprite ? d.sprite->name : "texture",
+                               "); skipped");
+            mWarnedHuge = true;
+        }
+        src.solid = 0;
+        return src;
+    }
     const engine::Sprite* s = d.sprite.get();
     if (!s && !d.texture) {
         src.solid = 0xffffffff;
@@ -565,6 +585,7 @@ void FrameRenderer::QueueGeometry(SDL_Texture* tex, const SDL_Vertex* verts, int
 
 void FrameRenderer::DrawImage(const ImageDraw& d) {
     if (!mFrame || d.color.a <= 0 || d.rect.width <= 0 || d.rect.height <= 0) return;
+    if (!Finite(d.toScreen, d.rect)) return;
     const Fill& f = d.fill;
     if (f.kind != FillKind::None && f.amount <= 0) return;
     ++mStats.images;
@@ -691,6 +712,7 @@ void FrameRenderer::DrawGeometry(const ImageDraw& d, const Src& src) {
 
 void FrameRenderer::DrawText(const TextDraw& d) {
     if (!mFrame || d.color.a <= 0 || d.text.empty()) return;
+    if (!Finite(d.toScreen, d.rect) || !std::isfinite(d.fontSize)) return;
     const engine::Affine2& m = d.toScreen;
     float lx = Len(m.a, m.b), ly = Len(m.c, m.d);
     if (lx <= kEps || ly <= kEps) return;

@@ -148,6 +148,7 @@ private:
     std::vector<int> mIndices;
     std::vector<std::unique_ptr<Cached>> mRetired;  // replaced cache entries the pending commands still read
     int mSdlErrors = 0;
+    bool mWarnedHuge = false;
     std::optional<IRect> mClip;
     TextEngine mText;
     RenderStats mStats;

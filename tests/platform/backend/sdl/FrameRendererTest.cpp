@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "SdlTestSupport.h"
@@ -329,4 +330,30 @@ TEST_F(FrameRendererTest, ResizingKeepsDrawingRotatedTextsAndPictures) {
     for (int y = 0; y < r.height(); ++y)
         for (int x = 0; x < r.width(); ++x) lit += sdltest::R(r.PixelAt(x, y)) > 100;
     EXPECT_GT(lit, 200);
+}
+
+TEST_F(FrameRendererTest, BrokenTransformsAndHugeShapesDrawNothingAndDoNotCrash) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    ImageDraw d = Solid({0, 0, 50, 50}, Color(1, 0, 0), Affine2{nan, 0, 0, 1, 0, 0});
+    r.DrawImage(d);
+    d.toScreen = Affine2{1e30f, 0, 0, 1e30f, 0, 0};
+    r.DrawImage(d);
+    TextDraw t;
+    t.rect = {0, 0, 100, 100};
+    t.text = "x";
+    t.toScreen = Affine2{nan, 0, 0, nan, 0, 0};
+    r.DrawText(t);
+    // A rounded rect the size of a small town: skipped with a warning, not allocated.
+    ImageDraw big = Solid({-50000, -50000, 100000, 100000}, Color::White());
+    big.sprite = Shape(engine::SpriteShape::RoundedRect, Color::White(), 10);
+    testing::internal::CaptureStderr();
+    r.DrawImage(big);
+    r.EndFrame();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("too big"), std::string::npos);
+    // A plain colour that large still covers the frame: it needs no picture.
+    r.BeginFrame(Color::Black());
+    big.sprite = nullptr;
+    big.color = Color(0, 1, 0);
+    r.DrawImage(big);
+    EXPECT_TRUE(NearRgb(At(100, 100), 0x00ff00)) << Hex(At(100, 100));
 }
