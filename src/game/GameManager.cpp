@@ -38,7 +38,10 @@ Quendra::UI::UIManager* Windows() { return Quendra::UI::UIManager::Instance(); }
 
 }  // namespace
 
-GameManager::GameManager() = default;
+// Made ready before Init, so the item counters and the challenge target work from the first call.
+GameManager::GameManager()
+    : mNumGenerator(std::make_unique<NumGenerator>()),
+      mSingleUseData(std::make_unique<Parlow::Scripts::Game::SingleUseData>()) {}
 GameManager::~GameManager() {
     mGameSteps.Dispose();
     for (auto& s : mEventSubscriptions) s.Dispose();
@@ -81,10 +84,12 @@ void GameManager::Notify(const char* name, std::any body) {
 void GameManager::PlaySound(const char* path) { Notify(NotiName::PLAY_SOUND, std::string(path)); }
 
 void GameManager::OpenWindow(const char* className, bool anim) {
+    mWindowRequests.push_back(std::string("open ") + className);
     if (auto* ui = Windows()) ui->OpenUIWindow(className, anim);
 }
 
 void GameManager::CloseWindow(const char* className) {
+    mWindowRequests.push_back(std::string("close ") + className);
     if (auto* ui = Windows()) ui->CloseUIWindow(std::string(className), false);
 }
 
@@ -425,9 +430,6 @@ void GameManager::ForceGameWin() {
     });
 }
 
-std::int32_t GameManager::GetChallengeTarget() {
-    if (!mNumGenerator) mNumGenerator = std::make_unique<NumGenerator>();
-    return mNumGenerator->GetDailyChallengeTargetScore();
-}
+std::int32_t GameManager::GetChallengeTarget() { return mNumGenerator->GetDailyChallengeTargetScore(); }
 
 }  // namespace QuendraGame

@@ -1,5 +1,7 @@
 #pragma once
+#include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -124,6 +126,7 @@ public:
     std::int32_t ScoreWithPending() const;
     std::int32_t Stage() const { return mStage; }
     std::int32_t LeftAddTimes() const { return mLeftAddTimes; }
+    void SetLeftAddTimes(std::int32_t n) { mLeftAddTimes = n; }
     std::int32_t CurrAddRowsCount() const { return mCurrAddRowsCount; }
     std::int32_t CurClearRowScore() const { return mCurClearRowScore; }
     std::int32_t ClearablePairsCount() const { return mClearablePairsCount; }
@@ -141,6 +144,8 @@ public:
     std::int64_t GameId() const { return mGameId; }
     // Score gains sent to the screen and not handed back yet.
     std::size_t PendingGainCount() const { return mPendingGains.size(); }
+    // Every window the session asked to open or close, as "open <class>" or "close <class>", in order.
+    const std::vector<std::string>& WindowRequests() const { return mWindowRequests; }
 
 private:
     friend class Quendra::Singleton<GameManager>;
@@ -197,6 +202,7 @@ private:
     std::int64_t mNextStepId = 0;
     std::int64_t mCurrentStepId = -1;
     std::vector<PendingGain> mPendingGains;
+    std::vector<std::string> mWindowRequests;
 };
 
 }  // namespace QuendraGame

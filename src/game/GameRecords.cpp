@@ -1,5 +1,6 @@
 #include "GameRecords.h"
 
+#include <array>
 #include <stdexcept>
 
 #include "frame/ConstDefine.h"
@@ -10,8 +11,14 @@ namespace {
 
 // The colour a digit gets in the played mode; a cell of that colour needs no colour letter.
 int UsualColor(std::int32_t value) {
-    auto it = Quendra::ConstDefine::NUM_COLOR_DICT.find(value);
-    return it == Quendra::ConstDefine::NUM_COLOR_DICT.end() ? -1 : static_cast<int>(it->second);
+    static const std::array<int, 10> colors = [] {
+        std::array<int, 10> c{};
+        c.fill(-1);
+        for (const auto& [digit, color] : Quendra::ConstDefine::NUM_COLOR_DICT)
+            if (digit >= 0 && digit <= 9) c[static_cast<std::size_t>(digit)] = static_cast<int>(color);
+        return c;
+    }();
+    return value >= 0 && value <= 9 ? colors[static_cast<std::size_t>(value)] : -1;
 }
 
 // Live digit '1'..'9', cleared digit 'a'..'i', empty cell 'A'..'I' by colour; anything else within
@@ -43,6 +50,7 @@ bool EncodeGridRow(const std::vector<NumGridData>& row, std::string& out) {
 
 bool DecodeGridRow(std::string_view text, std::vector<NumGridData>& out) {
     out.clear();
+    out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c >= '1' && c <= '9') {
@@ -65,14 +73,47 @@ bool DecodeGridRow(std::string_view text, std::vector<NumGridData>& out) {
     return true;
 }
 
-void to_json(nlohmann::json& j, const DiagonalModeSnapshot& s) {
-    nlohmann::json rows = nlohmann::json::array();
+bool EncodeGridRows(const GridRows& rows, std::string& out) {
+    out.clear();
+    if (rows.size() == 1 && rows[0].empty()) return false;  // would read back as no row at all
     std::string text;
-    for (const auto& row : s.step) {
-        if (EncodeGridRow(row, text))
-            rows.push_back(text);
-        else
-            rows.push_back(row);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (!EncodeGridRow(rows[r], text)) return false;
+        if (r) out += '/';
+        out += text;
+    }
+    return true;
+}
+
+bool DecodeGridRows(std::string_view text, GridRows& out) {
+    out.clear();
+    if (text.empty()) return true;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('/', start);
+        std::vector<NumGridData> row;
+        if (!DecodeGridRow(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), row))
+            return false;
+        out.push_back(std::move(row));
+        if (end == std::string_view::npos) return true;
+        start = end + 1;
+    }
+}
+
+void to_json(nlohmann::json& j, const DiagonalModeSnapshot& s) {
+    std::string all;
+    nlohmann::json rows;
+    if (EncodeGridRows(s.step, all)) {
+        rows = all;
+    } else {
+        rows = nlohmann::json::array();
+        std::string text;
+        for (const auto& row : s.step) {
+            if (EncodeGridRow(row, text))
+                rows.push_back(text);
+            else
+                rows.push_back(row);
+        }
     }
     j = nlohmann::json{{"score", s.score}, {"leftAddTimes", s.leftAddTimes}, {"step", std::move(rows)}};
 }
@@ -84,7 +125,12 @@ void from_json(const nlohmann::json& j, DiagonalModeSnapshot& s) {
     if (auto it = j.find("leftAddTimes"); it != j.end()) s.leftAddTimes = it->get<std::int32_t>();
     auto it = j.find("step");
     if (it == j.end() || it->is_null()) return;
-    if (!it->is_array()) throw std::runtime_error("the rows of an undo step are not a list");
+    if (it->is_string()) {
+        if (!DecodeGridRows(it->get_ref<const std::string&>(), s.step))
+            throw std::runtime_error("an undo step holds a malformed row");
+        return;
+    }
+    if (!it->is_array()) throw std::runtime_error("the rows of an undo step are neither text nor list");
     s.step.reserve(it->size());
     for (const auto& row : *it) {
         std::vector<NumGridData> cells;
@@ -105,19 +151,27 @@ void SaveWriteJson(std::string& out, const DiagonalModeSnapshot& s) {
     save::detail::AppendInt(out, s.score);
     out += ",\"leftAddTimes\":";
     save::detail::AppendInt(out, s.leftAddTimes);
-    out += ",\"step\":[";
+    out += ",\"step\":";
     std::string text;
-    for (std::size_t r = 0; r < s.step.size(); ++r) {
-        if (r) out += ',';
-        if (EncodeGridRow(s.step[r], text)) {
-            out += '"';
-            out += text;  // only letters, digits, '~' and '-': nothing to escape
-            out += '"';
-        } else {
-            save::WriteJson(out, s.step[r]);
+    if (EncodeGridRows(s.step, text)) {
+        out += '"';
+        out += text;  // only letters, digits, '~', '-' and '/': nothing to escape
+        out += '"';
+    } else {
+        out += '[';
+        for (std::size_t r = 0; r < s.step.size(); ++r) {
+            if (r) out += ',';
+            if (EncodeGridRow(s.step[r], text)) {
+                out += '"';
+                out += text;
+                out += '"';
+            } else {
+                save::WriteJson(out, s.step[r]);
+            }
         }
+        out += ']';
     }
-    out += "]}";
+    out += '}';
 }
 
 }  // namespace QuendraGame

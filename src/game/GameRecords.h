@@ -56,9 +56,10 @@ struct DiagonalModeData : ModeData {
 SAVE_RECORD(DiagonalModeData, matrixData, score, time, stageTime, stage, leftAddTimes)
 
 // One undo step: the score, the additions left and every row of the board before the step.
-// Its rows are stored as short texts of one letter a cell (four for an unusual cell), because a
-// long stage can hold hundreds of steps of a board of almost two hundred rows; rows stored as lists
-// of cell records read as well.
+// Its rows are stored as one short text, a letter a cell (four for an unusual cell) and "/" between
+// rows, because a long stage can hold hundreds of steps of a board of almost two hundred rows.
+// A board with a cell out of range is stored as a list of rows; lists of row texts or of cell
+// records read as well.
 struct DiagonalModeSnapshot {
     std::int32_t score = 0;
     std::int32_t leftAddTimes = 0;
@@ -73,6 +74,9 @@ void SaveWriteJson(std::string& out, const DiagonalModeSnapshot& s);
 bool EncodeGridRow(const std::vector<NumGridData>& row, std::string& out);
 // False on a malformed text.
 bool DecodeGridRow(std::string_view text, std::vector<NumGridData>& out);
+// All rows as one text, "/" between rows; false when a cell cannot be written so.
+bool EncodeGridRows(const GridRows& rows, std::string& out);
+bool DecodeGridRows(std::string_view text, GridRows& out);
 
 // The statistics of one game mode.
 struct StatisticData {

@@ -33,9 +33,9 @@ void ABTestManager::LoadABTests() {
 }
 
 void ABTestManager::ParseConfigGenerateAllTests() {
-    auto table = Quendra::Table::TableManager::GetAbtest();
-    if (!table) return;
-    for (const auto& [name, row] : *table) {
+    auto tables = mTables ? mTables : Quendra::Table::TableManager::CurrentTable();
+    if (!tables) return;
+    for (const auto& [name, row] : tables->AbtestByABTestName) {
         if (!row.Platform.empty() && (row.Platform == "ios" || row.Platform == "amazon")) continue;
         const std::int64_t start = Quendra::TimeTool::ConvertDateStringToTimeStamp(row.StartTime);
         const std::int64_t end = Quendra::TimeTool::ConvertDateStringToTimeStamp(row.EndTime);

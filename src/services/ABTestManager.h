@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frame/Singleton.h"
 #include "platform/save/SaveFile.h"
+#include "tables/Table.h"
 
 namespace Parlow::Scripts::Game {
 
@@ -65,12 +67,15 @@ public:
     static std::string Md5Hex(const std::string& text);
 
     const save::Settings& TestDataSettings() const { return mTestDataSettings; }
+    // The A/B table read by Init: the loaded table set unless a test set its own.
+    void SetTablesForTests(std::shared_ptr<const QuendraTable::Table> tables) { mTables = std::move(tables); }
 
 private:
     friend class Quendra::Singleton<ABTestManager>;
     ABTestManager() = default;
     static std::string ResolvePassword();
 
+    std::shared_ptr<const QuendraTable::Table> mTables;
     save::Settings mTestDataSettings;
     std::vector<ABTestParam> mProcessingABTests;
 };
