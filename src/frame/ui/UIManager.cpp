@@ -55,7 +55,12 @@ struct BackKeyFrame {
 }  // namespace
 
 UIManager* UIManager::Find() {
-    return MonoSingletonCreator::FindInScene<UIManager>();
+    // Remembered, since the window code asks for it at every step; a search of the scene otherwise.
+    static engine::Weak<UIManager> found;
+    if (UIManager* m = found.get(); m && !m->IsDestroying()) return m;
+    UIManager* m = MonoSingletonCreator::FindInScene<UIManager>();
+    found = engine::Weak<UIManager>(m);
+    return m;
 }
 
 void UIManager::RegisterType() {
