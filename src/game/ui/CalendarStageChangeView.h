@@ -1,0 +1,34 @@
+#pragma once
+#include "frame/ui/UIWindowBase.h"
+#include "platform/engine/ui/ParticleSystem.h"
+#include "platform/engine/ui/Text.h"
+#include "platform/mvc/Mediator.h"
+#include "platform/tween/Tween.h"
+
+namespace Quendra::UI {
+
+// Announces the next stage after a cleared board, then closes and starts it (DiagonalStartNextStage).
+class CalendarStageChangeView : public UIWindowBase {
+public:
+    QUENDRA_WINDOW("Quendra.UI.CalendarStageChangeView")
+
+    engine::Text* stageText = nullptr;
+    engine::ParticleSystem* stagePar = nullptr;
+
+    void OnOpen() override;
+    void OnBackPressed() override {}
+    bool IsPlaying() const { return mSeq.IsActive(); }
+
+    static void RegisterType();
+
+private:
+    tween::Sequence mSeq;
+};
+
+class CalendarStageChangeViewMediator : public mvc::Mediator {
+public:
+    static constexpr const char* NAME = "CalendarStageChangeViewMediator";
+    explicit CalendarStageChangeViewMediator(CalendarStageChangeView* view) : mvc::Mediator(NAME, view) {}
+};
+
+}  // namespace Quendra::UI

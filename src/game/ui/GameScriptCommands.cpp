@@ -1,0 +1,92 @@
+#include "GameScriptCommands.h"
+
+#include <string>
+#include <vector>
+
+#include "events/CalendarChallengeManager.h"
+#include "events/CardMapManager.h"
+#include "events/EventActivityManager.h"
+#include "frame/EventManager.h"
+#include "frame/GameEvents.h"
+#include "frame/ui/UIManager.h"
+#include "game/GameManager.h"
+#include "game/SaveManager.h"
+#include "game/StatisticManager.h"
+#include "game/UndoManager.h"
+#include "game/ui/CoreGameView.h"
+#include "game/ui/GameUiTypes.h"
+#include "platform/backend/headless/ScriptRunner.h"
+#include "services/ABTestManager.h"
+
+namespace Quendra::UI {
+
+namespace {
+
+using QuendraGame::GameManager;
+using QuendraGame::GameState;
+using QuendraGame::GameType;
+
+bool Fail(std::string& error, std::string what) {
+    error = std::move(what);
+    return false;
+}
+
+// The managers the running game talks to, in the start-up order; once per run.
+void EnsureGameManagers() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Parlow::Scripts::Game::ABTestManager::Instance()->Init();
+    GameManager::Instance()->Init();
+    QuendraGame::StatisticManager::Instance()->Init();
+    QuendraGame::SaveManager::Instance()->Init();
+    QuendraGame::UndoManager::Instance()->Init();
+    QuendraGame::CalendarChallengeManager::Instance()->Init();
+    QuendraGame::EventActivityManager::Instance()->Init();
+    Parlow::Scripts::Game::CardMapManager::Instance()->Init();
+}
+
+}  // namespace
+
+void RegisterGameScriptCommands() {
+    using Args = std::vector<std::string>;
+    backend::ScriptRunner::AddCommand("game", [](const Args& args, std::string& error) {
+        if (args.size() != 1) return Fail(error, "game: expected normal, challenge or event");
+        GameType type;
+        if (args[0] == "normal") type = GameType::Normal;
+        else if (args[0] == "challenge") type = GameType::Challenge;
+        else if (args[0] == "event") type = GameType::Event;
+        else return Fail(error, "game: unknown game type '" + args[0] + "'");
+        UIManager* mgr = UIManager::Find();
+        if (!mgr || !mgr->IsInit()) return Fail(error, "game: no window manager in the scene");
+        RegisterGameUiTypes();
+        EnsureGameManagers();
+        EventManager::Send(GameEvents::DiagonalGameStart(static_cast<int>(type)));
+        return true;
+    });
+    backend::ScriptRunner::AddCommand("turn", [](const Args& args, std::string& error) {
+        if (!args.empty()) return Fail(error, "turn: takes no arguments");
+        GameManager* gm = GameManager::Instance();
+        UIManager* mgr = UIManager::Find();
+        auto* view = mgr ? mgr->GetUI<CoreGameView>() : nullptr;
+        // Only while the board is in play and nothing covers it; otherwise the move is skipped.
+        if (!view || gm->GameState() != GameState::Running || mgr->GetOpenedUIs() > 1 || mgr->LockTouchCount() > 0)
+            return true;
+        const auto pairs = gm->FindClearableGrids();
+        if (!pairs.empty()) {
+            // Selected the way taps select: the earlier cell first.
+            gm->SelectGrid(pairs.front().grid2);
+            gm->SelectGrid(pairs.front().grid1);
+        } else if (gm->LeftAddTimes() > 0) {
+            view->OnAddRowsClick();
+        }
+        return true;
+    });
+    backend::ScriptRunner::AddCommand("stagewin", [](const Args& args, std::string& error) {
+        if (!args.empty()) return Fail(error, "stagewin: takes no arguments");
+        GameManager::Instance()->ForceGameWin();
+        return true;
+    });
+}
+
+}  // namespace Quendra::UI

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Quendra::UI {
+
+// Adds the game's commands to the scripted driver (quendra --script), so a flow can be replayed:
+//   game normal|challenge|event   starts a game as the lobby does (DiagonalGameStart)
+//   turn                          one move of a simple player: the first pair on the board, else an addition
+//   stagewin                      the developer command "sw": the stage is won (ForceGameWin)
+// Until the start-up chain initialises the game's managers, "game" does it once, in its order.
+void RegisterGameScriptCommands();
+
+}  // namespace Quendra::UI
