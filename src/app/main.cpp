@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "frame/ui/UIScriptCommands.h"
+#include "game/ui/GameScriptCommands.h"
+#include "game/ui/GameUiTypes.h"
 #include "platform/backend/headless/Host.h"
 #if QUENDRA_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
@@ -34,6 +36,9 @@ int main(int argc, char** argv) {
 #endif
     // The window commands of scripts, and the main scene until the start-up chain registers its own entry.
     Quendra::UI::RegisterUIScriptCommands();
+    // The game screen's window types, and the script commands that start and play a game.
+    Quendra::UI::RegisterGameUiTypes();
+    Quendra::UI::RegisterGameScriptCommands();
     if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
