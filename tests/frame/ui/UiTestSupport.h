@@ -141,6 +141,10 @@ protected:
         std::filesystem::create_directories(bundleDir);
         std::filesystem::copy(std::string(QUENDRA_SOURCE_DIR) + "/res", bundleDir,
                               std::filesystem::copy_options::recursive);
+        // The sounds the build made, so clicks find their clip.
+        std::error_code ec;
+        std::filesystem::copy(std::string(QUENDRA_BUNDLE_DIR) + "/Assets/Game/GameRes/Audios",
+                              bundleDir + "/Assets/Game/GameRes/Audios", std::filesystem::copy_options::recursive, ec);
         WriteBundle("Assets/Test/normal.prefab", WindowTemplate("TestNormalWindow", "Normal", R"(, "topRectTrans": "Root/Top")"));
         WriteBundle("Assets/Test/popup.prefab", WindowTemplate("TestPopupWindow", "PopUp"));
         WriteBundle("Assets/Test/game.prefab", WindowTemplate("TestGameWindow", "GameUI"));
