@@ -195,19 +195,18 @@ void BM_SceneFrameThroughTheDrawOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrameThroughTheDrawOrder)->Unit(benchmark::kMillisecond);
 
+// The renderer needs no display; SDL is kept off any real one all the same. QUENDRA_BENCH_PNG=FILE writes
+// the benchmark's frame instead of timing it, to look at what is being timed.
+struct BenchSetup {
+    BenchSetup() {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        if (const char* png = std::getenv("QUENDRA_BENCH_PNG"); png && *png) {
+            Draw(Renderer(), MakeScene());
+            std::exit(Renderer().SavePng(png) ? 0 : 1);
+        }
+    }
+} gBenchSetup;
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    // The renderer needs no display; keep SDL off any real one all the same.
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    // "--png FILE" writes the benchmark's frame, to look at what is being timed.
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--png") {
-            Draw(Renderer(), MakeScene());
-            return Renderer().SavePng(argv[i + 1]) ? 0 : 1;
-        }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

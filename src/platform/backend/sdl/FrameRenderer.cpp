@@ -268,22 +268,22 @@ FrameRenderer::IRect FrameRenderer::Clipped(IRect r) const {
 // ---- caches ----
 
 FrameRenderer::Cached* FrameRenderer::ShapeEntry(const engine::Sprite& s, int w, int h, float pxScale) {
-    ShapeSpec spec;
-    spec.shape = s.shape;
-    spec.fill = ToArgb(s.fill);
-    spec.outline = ToArgb(s.outlineColor);
-    spec.radius = std::round(s.cornerRadius * pxScale * 4) / 4;
-    spec.outlineWidth = std::round(s.outlineWidth * pxScale * 4) / 4;
-    spec.width = w;
-    spec.height = h;
+    ShapeDef def;
+    def.shape = s.shape;
+    def.fill = ToArgb(s.fill);
+    def.outline = ToArgb(s.outlineColor);
+    def.radius = std::round(s.cornerRadius * pxScale * 4) / 4;
+    def.outlineWidth = std::round(s.outlineWidth * pxScale * 4) / 4;
+    def.width = w;
+    def.height = h;
     std::uint32_t glyphColor = ToArgb(s.glyphColor);
     std::string key;
     key.reserve(40 + s.glyph.size());
-    Put(key, static_cast<int>(spec.shape));
-    Put(key, spec.fill);
-    Put(key, spec.outline);
-    Put(key, spec.radius);
-    Put(key, spec.outlineWidth);
+    Put(key, static_cast<int>(def.shape));
+    Put(key, def.fill);
+    Put(key, def.outline);
+    Put(key, def.radius);
+    Put(key, def.outlineWidth);
     Put(key, w);
     Put(key, h);
     if (!s.glyph.empty()) {
@@ -297,8 +297,8 @@ FrameRenderer::Cached* FrameRenderer::ShapeEntry(const engine::Sprite& s, int w,
     }
     ++mStats.shapeBuilds;
     auto c = std::make_unique<Cached>();
-    c->surface = RasterShape(spec);
-    c->opaque = ShapeIsOpaque(spec) && s.glyph.empty();
+    c->surface = RasterShape(def);
+    c->opaque = ShapeIsOpaque(def) && s.glyph.empty();
     if (c->surface && !s.glyph.empty() && (glyphColor >> 24) != 0) {
         // The glyph sits centred, about two thirds of the shape's height, narrowed to fit.
         TextStyle ts;

@@ -38,36 +38,36 @@ Premul ToPremul(std::uint32_t argb, float cover) {
 
 }  // namespace
 
-bool ShapeIsOpaque(const ShapeSpec& s) {
+bool ShapeIsOpaque(const ShapeDef& s) {
     if (s.shape == engine::SpriteShape::Glyph || s.shape == engine::SpriteShape::Circle) return false;
     if (s.shape == engine::SpriteShape::RoundedRect && s.radius > 0) return false;
     if ((s.fill >> 24) != 255) return false;
     return s.outlineWidth <= 0 || (s.outline >> 24) == 255;
 }
 
-SurfacePtr RasterShape(const ShapeSpec& spec) {
-    SurfacePtr surf = MakeSurface(spec.width, spec.height);
-    if (!surf || spec.shape == engine::SpriteShape::Glyph) return surf;
-    const float hx = spec.width * 0.5f, hy = spec.height * 0.5f;
-    const float r = spec.shape == engine::SpriteShape::RoundedRect ? std::clamp(spec.radius, 0.0f, std::min(hx, hy)) : 0.0f;
-    const float ow = std::clamp(spec.outlineWidth, 0.0f, std::min(hx, hy));
-    const bool outlined = ow > 0 && (spec.outline >> 24) != 0;
+SurfacePtr RasterShape(const ShapeDef& def) {
+    SurfacePtr surf = MakeSurface(def.width, def.height);
+    if (!surf || def.shape == engine::SpriteShape::Glyph) return surf;
+    const float hx = def.width * 0.5f, hy = def.height * 0.5f;
+    const float r = def.shape == engine::SpriteShape::RoundedRect ? std::clamp(def.radius, 0.0f, std::min(hx, hy)) : 0.0f;
+    const float ow = std::clamp(def.outlineWidth, 0.0f, std::min(hx, hy));
+    const bool outlined = ow > 0 && (def.outline >> 24) != 0;
     auto distance = [&](float px, float py, float inset) {
-        if (spec.shape == engine::SpriteShape::Circle)
+        if (def.shape == engine::SpriteShape::Circle)
             return EllipseDistance(px, py, std::max(hx - inset, 0.01f), std::max(hy - inset, 0.01f));
         return RoundedBoxDistance(px, py, hx - inset, hy - inset, std::max(r - inset, 0.0f));
     };
-    for (int y = 0; y < spec.height; ++y) {
+    for (int y = 0; y < def.height; ++y) {
         Uint32* row = Row(surf.get(), y);
         float py = y + 0.5f - hy;
-        for (int x = 0; x < spec.width; ++x) {
+        for (int x = 0; x < def.width; ++x) {
             float px = x + 0.5f - hx;
             float outer = Coverage(distance(px, py, 0));
             if (outer <= 0) continue;
             float inner = outlined ? Coverage(distance(px, py, ow)) : outer;
             // The body shows inside the outline; the outline fills the band between.
-            Premul f = ToPremul(spec.fill, inner);
-            Premul o = outlined ? ToPremul(spec.outline, std::max(outer - inner, 0.0f)) : Premul{0, 0, 0, 0};
+            Premul f = ToPremul(def.fill, inner);
+            Premul o = outlined ? ToPremul(def.outline, std::max(outer - inner, 0.0f)) : Premul{0, 0, 0, 0};
             float a = f.a + o.a * (1 - f.a);
             if (a <= 0) continue;
             float cr = (f.r + o.r * (1 - f.a)) / a, cg = (f.g + o.g * (1 - f.a)) / a, cb = (f.b + o.b * (1 - f.a)) / a;

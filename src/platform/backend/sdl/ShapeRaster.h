@@ -7,7 +7,7 @@
 
 namespace backend {
 
-struct ShapeSpec {
+struct ShapeDef {
     engine::SpriteShape shape = engine::SpriteShape::Rect;
     std::uint32_t fill = 0xffffffff;     // straight ARGB
     std::uint32_t outline = 0;           // straight ARGB
@@ -17,8 +17,8 @@ struct ShapeSpec {
 };
 
 // Antialiased straight-alpha pixels of the shape; null for an empty size. A glyph shape has no body.
-SurfacePtr RasterShape(const ShapeSpec& spec);
-// Whether every pixel RasterShape makes for this spec is opaque (the frame can copy instead of mixing).
-bool ShapeIsOpaque(const ShapeSpec& spec);
+SurfacePtr RasterShape(const ShapeDef& def);
+// Whether every pixel RasterShape makes for this def is opaque (the frame can copy instead of mixing).
+bool ShapeIsOpaque(const ShapeDef& def);
 
 }  // namespace backend

@@ -57,7 +57,7 @@ TEST(Blend, BlockMatchesPixelMixForRandomData) {
     }
 }
 
-TEST(Blend, FillMatchesPixelMixAndRespectsPitch) {
+TEST(Blend, FillMatchesPixelMixAndKeepsToThePitch) {
     for (std::uint32_t colour : {0xff336699u, 0x80336699u, 0x01ffffffu, 0x00ffffffu}) {
         const int w = 9, h = 2, pitch = 12;
         std::vector<std::uint32_t> dst(pitch * h, 0xff204060u);

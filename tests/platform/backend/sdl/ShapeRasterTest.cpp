@@ -14,7 +14,7 @@ struct Probe {
 };
 struct ShapeCase {
     const char* name;
-    ShapeSpec spec;
+    ShapeDef def;
     std::vector<Probe> probes;
 };
 }  // namespace
@@ -34,10 +34,10 @@ TEST(ShapeRaster, CoverageAtKnownPoints) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SurfacePtr s = RasterShape(c.spec);
+        SurfacePtr s = RasterShape(c.def);
         ASSERT_TRUE(s);
-        EXPECT_EQ(s->w, c.spec.width);
-        EXPECT_EQ(s->h, c.spec.height);
+        EXPECT_EQ(s->w, c.def.width);
+        EXPECT_EQ(s->h, c.def.height);
         for (const Probe& p : c.probes) {
             int a = A(PixelOf(s.get(), p.x, p.y));
             EXPECT_GE(a, p.minAlpha) << "at " << p.x << "," << p.y;
@@ -47,8 +47,8 @@ TEST(ShapeRaster, CoverageAtKnownPoints) {
 }
 
 TEST(ShapeRaster, OutlineBandTakesTheOutlineColour) {
-    ShapeSpec spec{engine::SpriteShape::RoundedRect, 0xff0000ff, 0xffffff00, 8, 4, 64, 48};
-    SurfacePtr s = RasterShape(spec);
+    ShapeDef def{engine::SpriteShape::RoundedRect, 0xff0000ff, 0xffffff00, 8, 4, 64, 48};
+    SurfacePtr s = RasterShape(def);
     ASSERT_TRUE(s);
     EXPECT_TRUE(sdltest::NearRgb(PixelOf(s.get(), 32, 1), 0xffff00, 2)) << sdltest::Hex(PixelOf(s.get(), 32, 1));
     EXPECT_TRUE(sdltest::NearRgb(PixelOf(s.get(), 32, 24), 0x0000ff, 2)) << sdltest::Hex(PixelOf(s.get(), 32, 24));
