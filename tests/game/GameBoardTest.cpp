@@ -1,6 +1,7 @@
 // The board of the running game: the row template, taps, hints and the delayed clear.
 #include "game/GameFixture.h"
 
+#include "frame/ConstDefine.h"
 #include "frame/GameEvents.h"
 #include "platform/engine/ui/EventTrigger.h"
 
@@ -162,6 +163,82 @@ TEST_F(BoardTest, APointerDownOnTheCellBackgroundIsATap) {
     engine::PointerEventData e;
     trigger->OnPointerDown(e);
     EXPECT_EQ(game->SelectedGrid(), Cell(0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardTest, ClearingACellGreysItsDigitAndPlaysTheClearSound) {
+    SetBoard({"771......"});
+    NumGrid* cell = Cell(0, 0);
+    bool called = false;
+    cell->Clear([&] { called = true; });
+    EXPECT_TRUE(cell->Cleared());
+    EXPECT_FALSE(called);  // the effect starts on a later frame
+    eng->StepSeconds(0.3);
+    EXPECT_TRUE(called);
+    EXPECT_EQ(screen->BodiesOf<std::string>(Quendra::NotiName::PLAY_SOUND),
+              std::vector<std::string>{Quendra::ParlowConst::Res::SND_GAME_NUM_CLEAR_W});
+    const engine::Color grey = Quendra::ConstDefine::GRAY_COLOR_W;
+    EXPECT_NEAR(cell->num->color().a, grey.a, 1e-4);
+    EXPECT_NEAR(cell->num->color().r, grey.r, 1e-4);
+    EXPECT_EQ(cell->num->text, "7");
+    // A cleared cell takes no part in the added-rows fade, unless its row is being cleared.
+    EXPECT_FALSE(cell->FadeAnim(false).IsValid());
+    EXPECT_TRUE(cell->FadeAnim(true).IsValid());
+}
+
+TEST_F(BoardTest, ResetFollowsTheSkinAndEmptiesTheCell) {
+    user->SetDarkMode(true);
+    SetBoard({"5........"});
+    NumGrid* cell = Cell(0, 0);
+    EXPECT_EQ(cell->num->color(), Quendra::ConstDefine::DARK_GRID_NUM_COLOR);
+    cell->Selected();
+    cell->Reset();
+    EXPECT_EQ(cell->Value(), -1);
+    EXPECT_EQ(cell->X(), -1);
+    EXPECT_FALSE(cell->IsSelected());
+    EXPECT_FALSE(cell->selectedBg->gameObject()->activeSelf());
+    EXPECT_FALSE(cell->num->gameObject()->activeSelf());
+    EXPECT_EQ(cell->gridBg->color(), Quendra::ConstDefine::DARK_GRID_COLOR);
+    ASSERT_NE(cell->selectedBg->sprite(), nullptr);
+    EXPECT_EQ(cell->selectedBg->sprite()->name, "tex_select_grid_d");
+    EXPECT_FLOAT_EQ(cell->num->transform()->localScale().x, 0.9f);
+    user->SetDarkMode(false);
+    cell->Reset();
+    EXPECT_EQ(cell->gridBg->color(), Quendra::ConstDefine::LIGHT_GRID_COLOR);
+    EXPECT_EQ(cell->selectedBg->sprite()->name, "tex_select_grid_l");
+}
+
+TEST_F(BoardTest, TheHintHighlightPlaysTheSelectAnimation) {
+    SetBoard({"5........"});
+    NumGrid* cell = Cell(0, 0);
+    cell->HilightTips();
+    EXPECT_TRUE(cell->IsHintState());
+    float smallest = 1;
+    for (int frame = 0; frame < 30; ++frame) {
+        eng->StepFrames(1);
+        smallest = std::min(smallest, cell->num->transform()->localScale().x);
+    }
+    // Down to 0.55 in 0.15 s, back to 0.9 in 0.2 s.
+    EXPECT_NEAR(smallest, 0.55f, 0.02f);
+    EXPECT_NEAR(cell->num->transform()->localScale().x, 0.9f, 1e-3f);
+    cell->Selected();
+    EXPECT_FALSE(cell->IsHintState());  // selecting ends the highlight
+}
+
+TEST_F(BoardTest, ASavedCellKeepsItsColourAndAnUndoneOneGetsItsOwn) {
+    SetBoard({"........."});
+    NumGrid* cell = Cell(0, 0);
+    Quendra::NumGridData saved(5, Quendra::MTColor::red, true);
+    cell->InitWithGridData(&saved, 0, 0);
+    EXPECT_EQ(cell->Color(), Quendra::MTColor::red);
+    EXPECT_TRUE(cell->Cleared());
+    EXPECT_EQ(cell->ToGridData(), saved);
+    Quendra::NumGridData live(5, Quendra::MTColor::red, false);
+    cell->ApplyNumGridData(&live, 0, 0);
+    EXPECT_EQ(cell->Color(), Quendra::MTColor::orange);
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// What the running game needs of the calendar and event stores: date keys, saving a record from the
+// running game, completion, and reading the records back.
+#include <gtest/gtest.h>
+
+#include "events/CalendarChallengeManager.h"
+#include "events/CardMapManager.h"
+#include "events/EventActivityManager.h"
+#include "game/GameManager.h"
+#include "profile/ProfileFixture.h"
+
+using namespace QuendraGame;
+
+namespace {
+
+class EventStoresTest : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        user = Start();
+        user->SetChallengeStartCount(5);  // past the three fixed first targets
+    }
+    Quendra::UserProxy* user = nullptr;
+};
+
+TEST(CalendarKeys, MonthAndDayArePaddedTheYearIsNot) {
+    EXPECT_EQ(CalendarChallengeManager::GetDataKey({2025, 1, 1}), "20250101");
+    EXPECT_EQ(CalendarChallengeManager::GetDataKey({2024, 12, 25}), "20241225");
+    EXPECT_EQ(CalendarChallengeManager::GetDataKey({2025, 3, 7}), "20250307");
+}
+
+TEST_F(EventStoresTest, ANewChallengeTakesItsTargetFromTheGeneratorAndStartsAtStageOne) {
+    CalendarChallengeStruct record("20250307");
+    EXPECT_GE(record.targetScore, 400);
+    EXPECT_LE(record.targetScore, 750);
+    EXPECT_EQ(record.stage, 1);
+    EXPECT_EQ(record.leftAddTimes, 5);
+    ASSERT_TRUE(record.matrixData.has_value());
+    EXPECT_TRUE(record.matrixData->empty());
+    CalendarChallengeStruct rebuilt;
+    EXPECT_EQ(rebuilt.dateKey, "");
+    EXPECT_EQ(rebuilt.stage, 1);
+    EXPECT_EQ(rebuilt.leftAddTimes, 5);
+}
+
+TEST_F(EventStoresTest, SavingTheEnteredDateTakesTheRunningGameAndCompletesAtTheTarget) {
+    auto* calendar = CalendarChallengeManager::Instance();
+    calendar->Save(false);  // no date entered: nothing written
+    EXPECT_FALSE(save::SaveFile::FileExists(save::Settings(CalendarChallengeManager::SAVE_FILE)));
+    calendar->SetHasEnterDate(Quendra::TimeTool::Date(2025, 3, 7));
+    CalendarChallengeStruct fresh("20250307");
+    fresh.targetScore = 100;
+    CalendarChallengeStruct* record = calendar->AddCalendarChallenge("20250307", fresh);
+    ASSERT_NE(record, nullptr);
+    GameManager* game = GameManager::Instance();
+    game->AddScore(60, AddScorePos::Normal);
+    calendar->Save(false);
+    EXPECT_EQ(record->earnScore, 60);
+    EXPECT_FALSE(record->isCompleted);
+    EXPECT_TRUE(record->matrixData.has_value());
+    // At the target the date counts as completed even when the save says not, and the board goes.
+    game->AddScore(40, AddScorePos::Normal);
+    calendar->Save(false);
+    EXPECT_TRUE(record->isCompleted);
+    EXPECT_FALSE(record->matrixData.has_value());
+    Restart();
+    calendar = CalendarChallengeManager::Instance();
+    calendar->Init();
+    CalendarChallengeStruct* stored = calendar->GetCalendarChallengeStruct("20250307");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->earnScore, 100);
+    EXPECT_EQ(stored->targetScore, 100);
+    EXPECT_TRUE(stored->isCompleted);
+    EXPECT_FALSE(stored->matrixData.has_value());
+    // A later save with a lower score clears the completion again.
+    calendar->SetHasEnterDate(Quendra::TimeTool::Date(2025, 3, 7));
+    calendar->Save(false);
+    EXPECT_FALSE(calendar->GetSelectDateCalendarChallengeStruct()->isCompleted);
+    EXPECT_EQ(calendar->SaveCalls(), std::vector<bool>{false});
+}
+
+TEST_F(EventStoresTest, ResetRedundantLeavesNoAdditionsAndNoBoard) {
+    CalendarChallengeStruct record("20250307");
+    record.ResetRedundant();
+    EXPECT_EQ(record.leftAddTimes, 0);
+    EXPECT_FALSE(record.matrixData.has_value());
+    record.earnScore = 90;
+    record.Reset();
+    EXPECT_EQ(record.earnScore, 0);
+    EXPECT_EQ(record.leftAddTimes, 5);
+    EventActivityDataStruct level;
+    level.ResetRedundant();
+    EXPECT_EQ(level.leftAddTimes, 0);
+    EXPECT_FALSE(level.matrixData.has_value());
+}
+
+TEST_F(EventStoresTest, EventLevelsAreKeyedByEventAndLevelAndKeepTheirFirstRecord) {
+    auto* events = EventActivityManager::Instance();
+    events->SetCurEventParam(EventParam("20250302_easter", 1742659200, 1743508800, "UI_EASTER_EVENT_TITLE", {}, {}));
+    EXPECT_EQ(events->GetEventDataKey(12), "20250302_easter_12");
+    EXPECT_EQ(events->CurEventLevelId(), -1);
+    events->SetCurEventLevelId(12);
+    EXPECT_EQ(user->CurEventLevelId(), 12);
+    EventActivityDataStruct first;
+    first.level = 12;
+    first.targetScore = 300;
+    events->AddEventData(12, first);
+    EventActivityDataStruct second = first;
+    second.targetScore = 999;
+    EXPECT_EQ(events->AddEventData(12, second)->targetScore, 300);
+    GameManager::Instance()->AddScore(300, AddScorePos::Normal);
+    events->SaveEventProgData(false);
+    EXPECT_TRUE(events->GetEventDataStruct(12)->isCompleted);
+    Restart();
+    events = EventActivityManager::Instance();
+    events->Init();
+    events->SetCurEventParam(EventParam("20250302_easter", 1742659200, 1743508800, "UI_EASTER_EVENT_TITLE", {}, {}));
+    ASSERT_NE(events->GetEventDataStruct(12), nullptr);
+    EXPECT_EQ(events->GetEventDataStruct(12)->earnScore, 300);
+    EXPECT_EQ(events->GetEventDataStruct(11), nullptr);
+}
+
+TEST(CardMap, LevelRowsAreLookedUpByLevelNumber) {
+    auto* cards = Parlow::Scripts::Game::CardMapManager::Instance();
+    EXPECT_FALSE(cards->GetConfigById(3).has_value());
+    cards->SetLevelConfigs({{3, {3, 2, 450}}});
+    ASSERT_TRUE(cards->GetConfigById(3).has_value());
+    EXPECT_EQ(cards->GetConfigById(3)->diff, 2);
+    EXPECT_EQ(cards->GetConfigById(3)->target, 450);
+    Quendra::SingletonRegistry::ResetAllForTests();
+}
+
+}  // namespace
