@@ -194,7 +194,11 @@ BENCHMARK_DEFINE_F(LongGame, Load)(benchmark::State& state) {
     Store();
 
     for (auto _ : state) {
+        // As at start-up: nothing in memory yet.
+        state.PauseTiming();
+        UndoManager::Instance()->ClearDiagonalStack();
         save::SaveFile::ResetCache();
+        state.ResumeTiming();
         SaveManager::Instance()->LoadDiagonalData();
         UndoManager::Instance()->LoadDiagonal();
         if (UndoManager::Instance()->DiagonalStack().size() != 500) state.SkipWithError("steps lost");

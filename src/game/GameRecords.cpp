@@ -10,7 +10,7 @@ namespace QuendraGame {
 namespace {
 
 // The colour a digit gets in the played mode; a cell of that colour needs no colour letter.
-int UsualColor(std::int32_t value) {
+const std::array<int, 10>& UsualColors() {
     static const std::array<int, 10> colors = [] {
         std::array<int, 10> c{};
         c.fill(-1);
@@ -18,7 +18,11 @@ int UsualColor(std::int32_t value) {
             if (digit >= 0 && digit <= 9) c[static_cast<std::size_t>(digit)] = static_cast<int>(color);
         return c;
     }();
-    return value >= 0 && value <= 9 ? colors[static_cast<std::size_t>(value)] : -1;
+    return colors;
+}
+
+int UsualColor(std::int32_t value) {
+    return value >= 0 && value <= 9 ? UsualColors()[static_cast<std::size_t>(value)] : -1;
 }
 
 // Live digit '1'..'9', cleared digit 'a'..'i', empty cell 'A'..'I' by colour; anything else within
@@ -51,14 +55,15 @@ bool EncodeGridRow(const std::vector<NumGridData>& row, std::string& out) {
 bool DecodeGridRow(std::string_view text, std::vector<NumGridData>& out) {
     out.clear();
     out.reserve(text.size());
+    const auto& usual = UsualColors();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c >= '1' && c <= '9') {
             const int v = c - '0';
-            out.emplace_back(v, static_cast<MTColor>(UsualColor(v)), false);
+            out.emplace_back(v, static_cast<MTColor>(usual[static_cast<std::size_t>(v)]), false);
         } else if (c >= 'a' && c <= 'i') {
             const int v = c - 'a' + 1;
-            out.emplace_back(v, static_cast<MTColor>(UsualColor(v)), true);
+            out.emplace_back(v, static_cast<MTColor>(usual[static_cast<std::size_t>(v)]), true);
         } else if (c >= 'A' && c <= 'I') {
             out.emplace_back(-1, static_cast<MTColor>(c - 'A'), false);
         } else if (c == '~' && i + 3 < text.size()) {
