@@ -31,11 +31,10 @@ bool Fail(std::string& error, std::string what) {
     return false;
 }
 
-// The managers the running game talks to, in the start-up order; once per run.
+// The managers the running game talks to, in the start-up order, unless the game session already
+// listens for its start (the start-up chain, or a test, has initialised them).
 void EnsureGameManagers() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (EventManager::Register<GameEvents::DiagonalGameStart>().HandlerCount() > 0) return;
     Parlow::Scripts::Game::ABTestManager::Instance()->Init();
     GameManager::Instance()->Init();
     QuendraGame::StatisticManager::Instance()->Init();
@@ -70,7 +69,7 @@ void RegisterGameScriptCommands() {
         UIManager* mgr = UIManager::Find();
         auto* view = mgr ? mgr->GetUI<CoreGameView>() : nullptr;
         // Only while the board is in play and nothing covers it; otherwise the move is skipped.
-        if (!view || gm->GameState() != GameState::Running || mgr->GetOpenedUIs() > 1 || mgr->LockTouchCount() > 0)
+        if (!view || !gm->IsPlaying() || mgr->GetOpenedUIs() > 1 || mgr->LockTouchCount() > 0)
             return true;
         const auto pairs = gm->FindClearableGrids();
         if (!pairs.empty()) {

@@ -6,7 +6,7 @@ namespace Quendra::UI {
 //   game normal|challenge|event   starts a game as the lobby does (DiagonalGameStart)
 //   turn                          one move of a simple player: the first pair on the board, else an addition
 //   stagewin                      the developer command "sw": the stage is won (ForceGameWin)
-// Until the start-up chain initialises the game's managers, "game" does it once, in its order.
+// Until the start-up chain initialises the game's managers, "game" does it, in that chain's order.
 void RegisterGameScriptCommands();
 
 }  // namespace Quendra::UI

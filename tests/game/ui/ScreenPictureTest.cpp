@@ -5,8 +5,16 @@
 
 #include "ScreenFixture.h"
 #include "frame/ConstDefine.h"
+#include "game/StatisticManager.h"
 #include "platform/backend/sdl/FrameRenderer.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "game/ui/CalendarStageChangeView.h"
+#include "game/ui/ChallengeTargetBannerView.h"
+#include "game/ui/GameWinView.h"
+#include "game/ui/PauseView.h"
+#include "game/ui/RestartConfirm.h"
+#include "progression/ChapRewardUI.h"
+#include "progression/RewardDataWrapper.h"
 
 namespace screentest {
 namespace {
@@ -53,6 +61,7 @@ protected:
         user->SetHintItemNum(3);
         user->SetUndoItemNum(120);
         StartGame();
+        eng->StepSeconds(2);  // past the best-score banner, when there is one
         for (int i = 0; i < 3; ++i) {
             int x1, y1, x2, y2;
             if (!FirstPair(x1, y1, x2, y2)) break;
@@ -65,6 +74,7 @@ protected:
 
 TEST_F(ScreenPictureTest, LightBoardDrawsOnWhiteWithItsBars) {
     user->SetDarkMode(false);
+    QuendraGame::StatisticManager::Instance()->UpdateMaxScoreByMode(QuendraGame::GameMode::Diagonal, 3);
     PlayAFewPairs();
     Shot("core_game_light.png");
     // Background in the light skin, the score in the top bar and the add button in the bottom bar.
@@ -74,11 +84,55 @@ TEST_F(ScreenPictureTest, LightBoardDrawsOnWhiteWithItsBars) {
 
 TEST_F(ScreenPictureTest, DarkBoardDrawsOnPurpleWithItsBars) {
     user->SetDarkMode(true);
+    QuendraGame::StatisticManager::Instance()->UpdateMaxScoreByMode(QuendraGame::GameMode::Diagonal, 3);
     PlayAFewPairs();
     Shot("core_game_dark.png");
     EXPECT_TRUE(Near(PixelAtCanvas(8, 1910), Rgb(Quendra::ConstDefine::DARK_BG_COLOR)));
     EXPECT_TRUE(Near(PixelAtCanvas(540 + 350 + 40, 320), 0x17D6C6, 24));
 }
+
+class DialogPictures : public ScreenPictureTest, public ::testing::WithParamInterface<bool> {
+protected:
+    std::string Skin() const { return GetParam() ? "dark" : "light"; }
+    void OpenAndShoot(const std::string& cls, const std::string& name, Quendra::UI::UIObjs refresh = {}) {
+        auto* w = ui->OpenUIWindow(cls, true);
+        ASSERT_NE(w, nullptr) << cls;
+        if (!refresh.empty()) w->Refresh(refresh);
+        eng->StepSeconds(1.2);
+        Shot(name + "_" + Skin() + ".png");
+        // The panel is drawn over the dimmed board: the centre is not the board's background.
+        EXPECT_FALSE(Near(PixelAtCanvas(540, 900), 0xFFFFFF, 2) && Near(PixelAtCanvas(540, 300), 0xFFFFFF, 2)) << cls;
+        ui->CloseUIWindow(w, false);
+        eng->StepFrames(2);
+    }
+};
+
+TEST_P(DialogPictures, EveryDialogDrawsInBothSkins) {
+    user->SetDarkMode(GetParam());
+    QuendraGame::StatisticManager::Instance()->UpdateMaxScoreByMode(QuendraGame::GameMode::Diagonal, 1250);
+    PlayAFewPairs();
+    using namespace Quendra::UI;
+    OpenAndShoot(PauseView::kFullClassName, "pause");
+    OpenAndShoot(RestartConfirm::kFullClassName, "restart");
+    Parlow::Scripts::Game::RewardDataWrapper bundle({{Parlow::Scripts::Game::ItemType::Undo, 2}, {Parlow::Scripts::Game::ItemType::Hint, 2}}, true);
+    OpenAndShoot(ChapRewardUI::kFullClassName, "reward", {bundle, std::string("pause_rv_reward")});
+    game->SingleUseData().isBreak = false;
+    OpenAndShoot(GameWinView::kFullClassName, "gameover");
+    game->SingleUseData().isBreak = true;
+    OpenAndShoot(GameWinView::kFullClassName, "gameover_best");
+    // The banners, caught mid-way.
+    auto* banner = ui->OpenUIWindow(ChallengeTargetBannerView::kFullClassName, false);
+    banner->Refresh({std::int32_t{1250}, ChallengeTargetBannerView::Callback([] {})});
+    eng->StepSeconds(0.6);
+    Shot("banner_target_" + Skin() + ".png");
+    eng->StepSeconds(2);
+    ui->OpenUIWindow(CalendarStageChangeView::kFullClassName, false);
+    eng->StepSeconds(1.1);
+    Shot("banner_stage_" + Skin() + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, DialogPictures, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "dark" : "light"; });
 
 }  // namespace
 }  // namespace screentest
