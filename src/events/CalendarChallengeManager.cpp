@@ -45,26 +45,14 @@ void CalendarChallengeStruct::CopyGameMatrix() {
 }
 
 void to_json(nlohmann::json& j, const CalendarChallengeStruct& d) {
-    j = nlohmann::json{{"dateKey", d.dateKey},
-                       {"earnScore", d.earnScore},
-                       {"targetScore", d.targetScore},
-                       {"stage", d.stage},
-                       {"leftAddTimes", d.leftAddTimes},
-                       {"matrixData", detail::BoardToJson(d.matrixData)},
-                       {"isCompleted", d.isCompleted},
-                       {"stageTime", d.stageTime}};
+    j = nlohmann::json{{"dateKey", d.dateKey}};
+    detail::WriteProgress(j, d);
 }
 
 void from_json(const nlohmann::json& j, CalendarChallengeStruct& d) {
     d = CalendarChallengeStruct();
     detail::ReadField(j, "dateKey", d.dateKey);
-    detail::ReadField(j, "earnScore", d.earnScore);
-    detail::ReadField(j, "targetScore", d.targetScore);
-    detail::ReadField(j, "stage", d.stage);
-    detail::ReadField(j, "leftAddTimes", d.leftAddTimes);
-    detail::ReadBoard(j, d.matrixData);
-    detail::ReadField(j, "isCompleted", d.isCompleted);
-    detail::ReadField(j, "stageTime", d.stageTime);
+    detail::ReadProgress(j, d);
 }
 
 void CalendarChallengeManager::Init() {

@@ -33,26 +33,14 @@ void EventActivityDataStruct::CopyGameMatrix() {
 }
 
 void to_json(nlohmann::json& j, const EventActivityDataStruct& d) {
-    j = nlohmann::json{{"level", d.level},
-                       {"earnScore", d.earnScore},
-                       {"targetScore", d.targetScore},
-                       {"stage", d.stage},
-                       {"leftAddTimes", d.leftAddTimes},
-                       {"matrixData", detail::BoardToJson(d.matrixData)},
-                       {"isCompleted", d.isCompleted},
-                       {"stageTime", d.stageTime}};
+    j = nlohmann::json{{"level", d.level}};
+    detail::WriteProgress(j, d);
 }
 
 void from_json(const nlohmann::json& j, EventActivityDataStruct& d) {
     d = EventActivityDataStruct();
     detail::ReadField(j, "level", d.level);
-    detail::ReadField(j, "earnScore", d.earnScore);
-    detail::ReadField(j, "targetScore", d.targetScore);
-    detail::ReadField(j, "stage", d.stage);
-    detail::ReadField(j, "leftAddTimes", d.leftAddTimes);
-    detail::ReadBoard(j, d.matrixData);
-    detail::ReadField(j, "isCompleted", d.isCompleted);
-    detail::ReadField(j, "stageTime", d.stageTime);
+    detail::ReadProgress(j, d);
 }
 
 void EventActivityManager::Init() {

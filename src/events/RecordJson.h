@@ -27,4 +27,27 @@ inline void ReadBoard(const nlohmann::json& j, std::optional<GridRows>& out) {
         out = it->get<GridRows>();
 }
 
+// The fields a calendar date and an event level record share, after their own key.
+template <class Record>
+void WriteProgress(nlohmann::json& j, const Record& d) {
+    j["earnScore"] = d.earnScore;
+    j["targetScore"] = d.targetScore;
+    j["stage"] = d.stage;
+    j["leftAddTimes"] = d.leftAddTimes;
+    j["matrixData"] = BoardToJson(d.matrixData);
+    j["isCompleted"] = d.isCompleted;
+    j["stageTime"] = d.stageTime;
+}
+
+template <class Record>
+void ReadProgress(const nlohmann::json& j, Record& d) {
+    ReadField(j, "earnScore", d.earnScore);
+    ReadField(j, "targetScore", d.targetScore);
+    ReadField(j, "stage", d.stage);
+    ReadField(j, "leftAddTimes", d.leftAddTimes);
+    ReadBoard(j, d.matrixData);
+    ReadField(j, "isCompleted", d.isCompleted);
+    ReadField(j, "stageTime", d.stageTime);
+}
+
 }  // namespace QuendraGame::detail
