@@ -49,16 +49,16 @@ struct RectSpec {
     }
 };
 
-struct FieldSpec {
+struct FieldDef {
     std::string name;
     engine::FieldSetter setter;  // a copy: re-registering a type must not leave compiled templates dangling
     nlohmann::json value;
 };
 
-struct ComponentSpec {
+struct ComponentDef {
     std::string type;
     std::function<std::unique_ptr<engine::Component>()> make;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldDef> fields;
     bool disabled = false;
 };
 
@@ -87,7 +87,7 @@ struct TemplateAsset::Node {
     bool hasName = false, hasTag = false, hasActive = false;
     bool active = true;
     RectSpec rect;
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentDef> components;
     std::vector<Node> children;
     std::shared_ptr<const TemplateAsset> nested;
 };
@@ -219,24 +219,24 @@ private:
                                       : "unknown component type '" + typeName + "'");
             return;
         }
-        ComponentSpec spec;
-        spec.type = typeName;
+        ComponentDef def;
+        def.type = typeName;
         // Every object already has its transform; its fields go there instead of onto a second one.
-        if (!onTransform) spec.make = type->make;
+        if (!onTransform) def.make = type->make;
         auto addField = [&](const std::string& key, const nlohmann::json& value) {
             auto f = type->fields.find(key);
             if (f == type->fields.end()) {
                 Fail(n.where, typeName + " has no field '" + key + "'");
                 return;
             }
-            spec.fields.push_back(FieldSpec{key, f->second, value});
+            def.fields.push_back(FieldDef{key, f->second, value});
         };
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             if (key == "type") continue;
             bool own = type->fields.count(key) != 0;
             if (!own && key == "enabled") {  // a type may register its own "enabled"; otherwise it is the component's flag
-                if (it->is_boolean()) spec.disabled = !it->get<bool>();
+                if (it->is_boolean()) def.disabled = !it->get<bool>();
                 else Fail(n.where, typeName + ": \"enabled\" must be true or false");
             } else if (!own && key == "fields") {
                 // Fields whose names the component object itself reserves ("type", "enabled") go here.
@@ -246,7 +246,7 @@ private:
                 addField(key, it.value());
             }
         }
-        n.components.push_back(std::move(spec));
+        n.components.push_back(std::move(def));
     }
 
     const std::string& mFile;
@@ -262,7 +262,7 @@ struct TemplateAsset::Build {
         Build* build = nullptr;
         GameObject* root = nullptr;
         const Node* node = nullptr;
-        const ComponentSpec* comp = nullptr;
+        const ComponentDef* comp = nullptr;
         const std::string* field = nullptr;
 
         GameObject* ResolveObject(const std::string& path) override {
@@ -293,7 +293,7 @@ struct TemplateAsset::Build {
     struct Deferred {
         Context* ctx;
         const Node* node;
-        const ComponentSpec* comp;
+        const ComponentDef* comp;
         const std::string* field;
         std::function<void()> fn;
     };
@@ -321,7 +321,7 @@ GameObject* BuildNode(const TemplateAsset::Node& n, GameObject* parent, Template
     if (n.hasTag) go->SetTag(n.tag);
     n.rect.ApplyTo(*go->transform());
 
-    for (const ComponentSpec& cs : n.components) {
+    for (const ComponentDef& cs : n.components) {
         ctx.node = &n;
         ctx.comp = &cs;
         ctx.field = nullptr;
@@ -339,7 +339,7 @@ GameObject* BuildNode(const TemplateAsset::Node& n, GameObject* parent, Template
             if (cs.disabled) c->SetEnabled(false);
             raw = go->AttachDeferred(std::move(c));
         }
-        for (const FieldSpec& f : cs.fields) {
+        for (const FieldDef& f : cs.fields) {
             ctx.field = &f.name;
             try {
                 f.setter(*raw, f.value, ctx);
