@@ -176,6 +176,17 @@ void CoreGameView::OnOpen() {
     Services::ShowBanner();
 }
 
+void CoreGameView::OnClose() {
+    UIWindowBase::OnClose();
+    StopHandLoop(hintHand, hintHandSeq);
+    StopHandLoop(addHand, addHandSeq);
+    SetActive(hintHand, false);
+    SetActive(addHand, false);
+    if (mBubbleFade.IsActive()) mBubbleFade.Kill();
+    mBubbleFade = {};
+    SetActive(hintBubble, false);
+}
+
 void CoreGameView::Update() {
     if (mGameMgr) {
         if (engine::EventSystem::Current().pointerReleasedThisFrame()) {

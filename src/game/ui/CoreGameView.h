@@ -75,6 +75,8 @@ public:
     void SkinUpdate() override;
     void OnBackPressed() override;
     void OnOpen() override;
+    // Ends the hand loops and the bubble's fade, so a reopened screen starts without them.
+    void OnClose() override;
     // The screen's own step: the pointer release, the game clock, then the back key.
     void Update() override;
 

@@ -72,3 +72,47 @@ TEST(CoreGameLayout, BadgeWidensFromOneHundred) {
 }
 
 }  // namespace
+
+// The same sums applied by the screen itself, on a phone taller than the reference.
+#include "ScreenFixture.h"
+
+namespace screentest {
+namespace {
+
+class TallScreenTest : public ScreenTest {
+protected:
+    void BeforeRun() override {
+        eng->screen().width = 1080;
+        eng->screen().height = 2400;
+        eng->screen().safeArea = {0, 0, 1080, 2400};
+    }
+};
+
+TEST_F(TallScreenTest, ZoneShrinksTo1440AndTheBoardStartsWithThirteenRows) {
+    // The canvas scaler settles on the screen's width over the first frames, as under a loading screen.
+    eng->StepFrames(3);
+    StartGame();
+    CoreGameView* view = Screen();
+    ASSERT_NE(view, nullptr);
+    const float canvasH = ui->GetRealGameSize().y;
+    ASSERT_GT(canvasH, 2061) << "the canvas follows the screen's width on tall screens";
+    auto expected = Quendra::UI::CoreGameLayout::Compute(canvasH, 75, 150);
+    EXPECT_TRUE(expected.tall);
+    EXPECT_EQ(game->InitGridRows(), 13);
+    EXPECT_EQ(game->GridMatrix().size(), 13u);
+    EXPECT_NEAR(view->gameRectTrans->rect().height, 1440, 0.5);
+    EXPECT_NEAR(view->bottomTrans->anchoredPosition().y, expected.bottomBarY, 0.5);
+    // Thirteen rows are the screen's board: no scrolling yet.
+    EXPECT_FALSE(view->gameRect->vertical);
+}
+
+TEST_F(ScreenTest, ReferenceScreenKeepsTheZoneBetweenItsInsets) {
+    StartGame();
+    CoreGameView* view = Screen();
+    EXPECT_NEAR(view->gameRectTrans->rect().height, 1239, 0.5);
+    EXPECT_NEAR(view->bottomTrans->anchoredPosition().y, 320, 0.5);
+    EXPECT_EQ(game->InitGridRows(), 11);
+}
+
+}  // namespace
+}  // namespace screentest

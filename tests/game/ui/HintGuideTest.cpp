@@ -35,6 +35,17 @@ TEST_F(HintGuideTest, StartsOnlyWhenNoPairIsLeft) {
     EXPECT_NEAR(view->hintHand->localScale().x, 0.35f, 0.02f);
 }
 
+TEST_F(HintGuideTest, ClosingTheScreenEndsTheHandLoop) {
+    CheckGuide();
+    ASSERT_EQ(view->RunningHandLoops(), 1);
+    ui->CloseUIWindow(view, false);
+    EXPECT_EQ(view->RunningHandLoops(), 0);
+    EXPECT_FALSE(view->hintHand->gameObject()->activeSelf());
+    // Opened again for the next game: no loop left over from the last one.
+    StartGame();
+    EXPECT_EQ(view->RunningHandLoops(), 0);
+}
+
 TEST_F(HintGuideTest, NeedsAHintAndAnAddition) {
     user->SetHintItemNum(0);
     CheckGuide();

@@ -80,6 +80,7 @@ protected:
         FrameTest::SetUp();
         SetNow(static_cast<double>(kNow));
         LayOutBundle();
+        BeforeRun();
         if (!Quendra::Table::TableManager::CurrentTable()) Quendra::Table::TableManager::LoadTableInEditor(TablePath());
         StartRun();
     }
@@ -87,6 +88,9 @@ protected:
         FrameTest::TearDown();
         bundle::BundleManager::Instance().ClearCache();
     }
+
+    // Runs before the scene is made (a test's screen size, for one).
+    virtual void BeforeRun() {}
 
     void LayOutBundle() {
         bundleDir = dir + "/bundle";
