@@ -15,7 +15,9 @@
 #include "frame/ui/UIManager.h"
 #include "frame/ui/UIWindowFields.h"
 #include "frame/ui/UIWindowRegistry.h"
-#include "game/ui/ServiceCalls.h"
+#include "services/GameAdsManager.h"
+#include "services/GameLogManager.h"
+#include "services/NativeManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/rx/Timers.h"
 #include "platform/tween/Shortcuts.h"
@@ -159,7 +161,7 @@ void ChapRewardUI::Grant() {
     for (const auto& [kind, count] : mData->GetRewardTupples()) {
         if (kind != ItemType::Hint && kind != ItemType::Undo && kind != ItemType::Swap && kind != ItemType::Bomb) continue;
         ItemManager::Instance()->AddItem(kind, count);
-        Services::SendGetToolsLog(static_cast<int>(kind), count, rewardPos);
+        Parlow::Scripts::Log::GameLogManager::Instance()->SendGetToolsLog(static_cast<int>(kind), count, rewardPos);
     }
 }
 

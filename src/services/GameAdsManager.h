@@ -14,6 +14,9 @@ public:
     void ShowInterAds(const std::string& pos);
     // A rewarded advertisement for a placement; false while none is loaded (always, for now).
     bool ShowRvAds(const std::string& pos);
+    // The bottom banner of the game screen; counted until the banner rules come.
+    void ShowBanner() { ++mShowBannerCalls; }
+    int ShowBannerCalls() const { return mShowBannerCalls; }
 
     const std::vector<std::string>& InterAdRequests() const { return mInterAdRequests; }
     const std::vector<std::string>& RvAdRequests() const { return mRvAdRequests; }
@@ -23,6 +26,7 @@ private:
     GameAdsManager() = default;
     std::vector<std::string> mInterAdRequests;
     std::vector<std::string> mRvAdRequests;
+    int mShowBannerCalls = 0;
 };
 
 }  // namespace Parlow::Scripts::Ads

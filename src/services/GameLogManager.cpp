@@ -21,6 +21,11 @@ void GameLogManager::SendWinGameLog() { mRecordedEvents.push_back("WinGame"); }
 void GameLogManager::SendWinStageLog() { mRecordedEvents.push_back("WinStage"); }
 void GameLogManager::SendReviveGameLog() { mRecordedEvents.push_back("ReviveGame"); }
 void GameLogManager::SendUseToolsLog(int, int) { mRecordedEvents.push_back("UseTools"); }
+void GameLogManager::SendContinueGameLog() { mRecordedEvents.push_back("ContinueGame"); }
+void GameLogManager::SendViewWinLog() { mRecordedEvents.push_back("ViewWin"); }
+void GameLogManager::SendRestartGameLog() { mRecordedEvents.push_back("RestartGame"); }
+void GameLogManager::SendPopupLog(const std::string& eventKey) { mRecordedEvents.push_back(eventKey); }
+void GameLogManager::SendGetToolsLog(int, int, const std::string&) { mRecordedEvents.push_back("GetTools"); }
 
 void GameLogManager::SendGuideLog(const std::string& eventKey) {
     auto* user = Profile();

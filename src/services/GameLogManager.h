@@ -30,6 +30,12 @@ public:
     void SendPassStageLog();
     void SendUseUndoLog();
     void SendUseHintLog();
+    // Game screen and dialogs.
+    void SendContinueGameLog();
+    void SendViewWinLog();
+    void SendRestartGameLog();
+    void SendPopupLog(const std::string& eventKey);
+    void SendGetToolsLog(int toolID, int getCount, const std::string& pos);
 
     // Event names reported so far, in order.
     const std::vector<std::string>& RecordedEvents() const { return mRecordedEvents; }

@@ -9,11 +9,15 @@ class NativeManager : public Quendra::Singleton<NativeManager> {
 public:
     bool IsNotchScreen();
     int IsNotchScreenCalls() const { return mIsNotchScreenCalls; }
+    // Asked after a won game; counted until the platform bridge comes.
+    void RequestNotificationPermissionOnAndroid13() { ++mPermissionRequests; }
+    int PermissionRequests() const { return mPermissionRequests; }
 
 private:
     friend class Quendra::Singleton<NativeManager>;
     NativeManager() = default;
     int mIsNotchScreenCalls = 0;
+    int mPermissionRequests = 0;
 };
 
 }  // namespace Parlow::Scripts::Native

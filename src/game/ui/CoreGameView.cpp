@@ -39,7 +39,9 @@
 #include "platform/tween/UiTweens.h"
 #include "profile/UserProxy.h"
 #include "progression/ItemManager.h"
-#include "game/ui/ServiceCalls.h"
+#include "services/GameAdsManager.h"
+#include "services/GameLogManager.h"
+#include "services/NativeManager.h"
 #include "platform/rx/Timers.h"
 #include "services/GameLogManager.h"
 
@@ -173,7 +175,7 @@ void CoreGameView::OnOpen() {
             break;
     }
     RefreshDisplays();
-    Services::ShowBanner();
+    Parlow::Scripts::Ads::GameAdsManager::Instance()->ShowBanner();
 }
 
 void CoreGameView::OnClose() {
@@ -238,11 +240,11 @@ void CoreGameView::ResumeNormal(std::int32_t best) {
     };
     if (save->IsGridsValid(GameMode::Diagonal)) {
         mGameMgr->FillHasLoadedGame();
-        Services::SendContinueGameLog();
+        Parlow::Scripts::Log::GameLogManager::Instance()->SendContinueGameLog();
         markBreak();
     } else if (save->GetSavedStage(GameMode::Diagonal) >= 1) {
         mGameMgr->FillHasLoadedGameExceptGridsData();
-        Services::SendContinueGameLog();
+        Parlow::Scripts::Log::GameLogManager::Instance()->SendContinueGameLog();
         markBreak();
         EventManager::Send(GameEvents::DiagonalStartNextStage{});
     } else {
@@ -258,7 +260,7 @@ void CoreGameView::ResumeChallenge() {
         InitGame();
     } else {
         mGameMgr->FillLoadedChallengeGame(rec);
-        Services::SendContinueGameLog();
+        Parlow::Scripts::Log::GameLogManager::Instance()->SendContinueGameLog();
     }
     SetTargetText(rec ? rec->targetScore : 0, false);
     RefreshDisplays();
@@ -271,7 +273,7 @@ void CoreGameView::ResumeEvent() {
         InitGame();
     } else {
         mGameMgr->FillLoadedEventGame(rec);
-        Services::SendContinueGameLog();
+        Parlow::Scripts::Log::GameLogManager::Instance()->SendContinueGameLog();
     }
     SetTargetText(rec ? rec->targetScore : 0, false);
     RefreshDisplays();

@@ -18,7 +18,9 @@
 #include "game/StatisticManager.h"
 #include "game/UndoManager.h"
 #include "game/ui/CoreGameView.h"
-#include "game/ui/ServiceCalls.h"
+#include "services/GameAdsManager.h"
+#include "services/GameLogManager.h"
+#include "services/NativeManager.h"
 #include "platform/rx/Timers.h"
 #include "platform/tween/Shortcuts.h"
 #include "profile/UserProxy.h"
@@ -113,7 +115,7 @@ void GameWinView::OnOpen() {
     auto* p = Profile();
     if (gm->GameType() == GameType::Normal && p) {
         p->SetViewNormalWinCount(p->ViewNormalWinCount() + 1);
-        Services::SendViewWinLog();
+        Parlow::Scripts::Log::GameLogManager::Instance()->SendViewWinLog();
     }
     if (p && p->PassStageNum() >= 2) p->SetGuideSessionEnd(true);
 
@@ -136,7 +138,7 @@ void GameWinView::OnOpen() {
         });
     }
 
-    Services::SendPopupLog("ShowWinGame");
+    Parlow::Scripts::Log::GameLogManager::Instance()->SendPopupLog("ShowWinGame");
     if (score) score->SetText(UIAnimationHelper::FormatN0(gm->Score()));
     if (auto* facade = GameFacade::Instance())
         facade->SendNotification(NotiName::PLAY_SOUND, std::string(ParlowConst::Res::SND_GAME_WIN));
@@ -145,7 +147,7 @@ void GameWinView::OnOpen() {
         p->SetCanAdsShow(true);
         if (p->PassStageNum() >= 3 && !p->PopNoti()) {
             p->SetPopNoti(true);
-            Services::RequestNotificationPermission();
+            Parlow::Scripts::Native::NativeManager::Instance()->RequestNotificationPermissionOnAndroid13();
         }
     }
 }

@@ -14,7 +14,9 @@
 #include "game/SaveManager.h"
 #include "game/ui/CoreGameView.h"
 #include "game/ui/RestartConfirm.h"
-#include "game/ui/ServiceCalls.h"
+#include "services/GameAdsManager.h"
+#include "services/GameLogManager.h"
+#include "services/NativeManager.h"
 #include "progression/RewardDataWrapper.h"
 #include "services/GameAdsManager.h"
 
@@ -37,7 +39,7 @@ void PauseView::Awake() {
 
 void PauseView::OnOpen() {
     UIWindowBase::OnOpen();
-    Services::SendPopupLog("ShowPaused");
+    Parlow::Scripts::Log::GameLogManager::Instance()->SendPopupLog("ShowPaused");
     mNeedShowKey = DEFAULT_SHOW_KEY;
 }
 

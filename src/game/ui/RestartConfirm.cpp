@@ -12,7 +12,9 @@
 #include "frame/ui/UIWindowRegistry.h"
 #include "game/GameManager.h"
 #include "game/StatisticManager.h"
-#include "game/ui/ServiceCalls.h"
+#include "services/GameAdsManager.h"
+#include "services/GameLogManager.h"
+#include "services/NativeManager.h"
 #include "profile/UserProxy.h"
 
 namespace Quendra::UI {
@@ -27,7 +29,7 @@ void RestartConfirm::Awake() {
 
 void RestartConfirm::OnOpen() {
     UIWindowBase::OnOpen();
-    Services::SendPopupLog("ShowRestart");
+    Parlow::Scripts::Log::GameLogManager::Instance()->SendPopupLog("ShowRestart");
 }
 
 void RestartConfirm::SkinUpdate() {
@@ -52,7 +54,7 @@ void RestartConfirm::OnYesClick() {
             if (auto* p = facade->UserProxy()) p->SetDiffControlWinCnt(p->DiffControlWinCnt() + 1);
     // Every game type records its score here, challenges and events included.
     QuendraGame::StatisticManager::Instance()->UpdateMaxScoreByMode(GameMode::Diagonal, gm->Score());
-    Services::SendRestartGameLog();
+    Parlow::Scripts::Log::GameLogManager::Instance()->SendRestartGameLog();
     EventManager::Send(GameEvents::GameAgain{static_cast<int>(gm->GameType())});
     if (auto* facade = GameFacade::Instance()) facade->SendNotification(NotiName::REFRESH_GAME_UI_WHEN_RESTART);
     if (auto* ui = UIManager::Instance()) ui->CloseUIWindow(this, true);
