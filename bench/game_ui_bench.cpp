@@ -19,6 +19,7 @@
 #include "frame/SingletonRegistry.h"
 #include "frame/ui/UIAnimationHelper.h"
 #include "frame/ui/UIManager.h"
+#include "game/GameManagers.h"
 #include "game/GameManager.h"
 #include "game/SaveManager.h"
 #include "game/StatisticManager.h"
@@ -62,15 +63,8 @@ struct World {
             Quendra::Table::TableManager::LoadTableInEditor(dir + "/bundle/Assets/Game/GameRes/Texts/TableBytes/Table.bytes");
         Quendra::GameFacade::Instance()->SendNotification(Quendra::Commands::INIT_PROXIES);
         bundle::Instantiate("Assets/Game/GameRes/Scenes/scene_main.prefab");
-        Parlow::Scripts::Game::ABTestManager::Instance()->Init();
+        QuendraGame::InitGameManagers();
         game = GameManager::Instance();
-        game->Init();
-        QuendraGame::StatisticManager::Instance()->Init();
-        QuendraGame::SaveManager::Instance()->Init();
-        QuendraGame::UndoManager::Instance()->Init();
-        QuendraGame::CalendarChallengeManager::Instance()->Init();
-        QuendraGame::EventActivityManager::Instance()->Init();
-        Parlow::Scripts::Game::CardMapManager::Instance()->Init();
         ui = Quendra::UI::UIManager::Find();
         ui->Init();
         eng->StepFrames(1);

@@ -24,6 +24,7 @@
 #include "frame/ParlowConst.h"
 #include "frame/assets/PoolManager.h"
 #include "frame/ui/UIManager.h"
+#include "game/GameManagers.h"
 #include "game/GameManager.h"
 #include "game/NumGridRow.h"
 #include "game/SaveManager.h"
@@ -214,15 +215,8 @@ protected:
         if (beforeManagers) beforeManagers();
         root = bundle::Instantiate("Assets/Game/GameRes/Scenes/scene_main.prefab");
         ASSERT_NE(root, nullptr);
-        Parlow::Scripts::Game::ABTestManager::Instance()->Init();
+        QuendraGame::InitGameManagers();
         game = GameManager::Instance();
-        game->Init();
-        QuendraGame::StatisticManager::Instance()->Init();
-        QuendraGame::SaveManager::Instance()->Init();
-        QuendraGame::UndoManager::Instance()->Init();
-        QuendraGame::CalendarChallengeManager::Instance()->Init();
-        QuendraGame::EventActivityManager::Instance()->Init();
-        Parlow::Scripts::Game::CardMapManager::Instance()->Init();
         ui = Quendra::UI::UIManager::Find();
         ASSERT_NE(ui, nullptr);
         ui->Init();

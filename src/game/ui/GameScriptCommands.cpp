@@ -9,6 +9,7 @@
 #include "frame/EventManager.h"
 #include "frame/GameEvents.h"
 #include "frame/ui/UIManager.h"
+#include "game/GameManagers.h"
 #include "game/GameManager.h"
 #include "game/SaveManager.h"
 #include "game/StatisticManager.h"
@@ -35,14 +36,7 @@ bool Fail(std::string& error, std::string what) {
 // listens for its start (the start-up chain, or a test, has initialised them).
 void EnsureGameManagers() {
     if (EventManager::Register<GameEvents::DiagonalGameStart>().HandlerCount() > 0) return;
-    Parlow::Scripts::Game::ABTestManager::Instance()->Init();
-    GameManager::Instance()->Init();
-    QuendraGame::StatisticManager::Instance()->Init();
-    QuendraGame::SaveManager::Instance()->Init();
-    QuendraGame::UndoManager::Instance()->Init();
-    QuendraGame::CalendarChallengeManager::Instance()->Init();
-    QuendraGame::EventActivityManager::Instance()->Init();
-    Parlow::Scripts::Game::CardMapManager::Instance()->Init();
+    QuendraGame::InitGameManagers();
 }
 
 }  // namespace

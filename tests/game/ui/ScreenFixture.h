@@ -25,6 +25,7 @@
 #include "frame/NotiName.h"
 #include "frame/ParlowConst.h"
 #include "frame/ui/UIManager.h"
+#include "game/GameManagers.h"
 #include "game/GameManager.h"
 #include "game/NumGridRow.h"
 #include "game/SaveManager.h"
@@ -111,15 +112,8 @@ protected:
         if (beforeManagers) beforeManagers();
         root = bundle::Instantiate("Assets/Game/GameRes/Scenes/scene_main.prefab");
         ASSERT_NE(root, nullptr);
-        Parlow::Scripts::Game::ABTestManager::Instance()->Init();
+        QuendraGame::InitGameManagers();
         game = GameManager::Instance();
-        game->Init();
-        QuendraGame::StatisticManager::Instance()->Init();
-        QuendraGame::SaveManager::Instance()->Init();
-        QuendraGame::UndoManager::Instance()->Init();
-        QuendraGame::CalendarChallengeManager::Instance()->Init();
-        QuendraGame::EventActivityManager::Instance()->Init();
-        Parlow::Scripts::Game::CardMapManager::Instance()->Init();
         ui = Quendra::UI::UIManager::Find();
         ASSERT_NE(ui, nullptr);
         ui->Init();

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace QuendraGame {
+
+// Runs Init of the managers the running game talks to, in the start-up order:
+// ABTestManager, GameManager, StatisticManager, SaveManager, UndoManager, CalendarChallengeManager,
+// EventActivityManager, CardMapManager.
+void InitGameManagers();
+
+}  // namespace QuendraGame
