@@ -8,6 +8,7 @@
 #include "LogManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "tables/DateTimeText.h"
 #include "profile/UserProxy.h"
 
 namespace Quendra {
@@ -48,13 +49,6 @@ std::string Pad2(std::int64_t v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
     return buf;
-}
-
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
-    return s.substr(b, e - b);
 }
 
 // Reads n digits at s[pos]; false when any is not a digit.
@@ -226,16 +220,13 @@ bool TimeTool::IsOutEventEnd(std::int64_t endTime) { return endTime < Now(); }
 // ---- parsing
 
 std::int64_t TimeTool::ConvertDateStringToTimeStamp(const std::string& timeString) {
-    const std::string s = Trim(timeString);
-    std::int32_t y, mo, d, h, mi, sec;
-    const bool shaped = s.size() == 19 && s[4] == '-' && s[7] == '-' && s[10] == ' ' && s[13] == ':' && s[16] == ':';
-    if (!shaped || !Digits(s, 0, 4, y) || !Digits(s, 5, 2, mo) || !Digits(s, 8, 2, d) || !Digits(s, 11, 2, h) ||
-        !Digits(s, 14, 2, mi) || !Digits(s, 17, 2, sec) || mo < 1 || mo > 12 || d < 1 || d > GetDays(y, mo) ||
-        h > 23 || mi > 59 || sec > 59) {
+    const auto t = QuendraTable::ParseDateTimeText(timeString);
+    if (!t) {
         engine::LogError("TimeTool: '", timeString, "' is not a date of the form yyyy-MM-dd HH:mm:ss");
         return -1;
     }
-    const std::int64_t local = DaysFromCivil(y, mo, d) * SEC_PER_DAY + h * 3600 + mi * 60 + sec;
+    const std::int64_t local =
+        DaysFromCivil(t->year, t->month, t->day) * SEC_PER_DAY + t->hour * 3600 + t->minute * 60 + t->second;
     return LocalToTimeStamp(local);
 }
 

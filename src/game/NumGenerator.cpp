@@ -230,15 +230,13 @@ std::vector<std::int32_t> NumGenerator::GenStageWithConfig(GameType gameType, st
     const auto* weights = FindStageWeight(*tables, WeightTableFor(gameType, group), s);
     const std::size_t poolCount = tables->GenStageRandomPoolById.size();
     std::string bad;
+    // A weight of 0 is an entry that is never drawn; the pool range matters only after rejected candidates.
     if (!weights) {
         bad = "no stage weight row " + std::to_string(s);
-    } else if (weights->ConfigIds.empty() || weights->ConfigIds.size() != weights->ConfigWeights.size()) {
-        bad = "stage weight row " + std::to_string(s) + " has config lists of unequal or no length";
-    } else if (std::any_of(weights->ConfigWeights.begin(), weights->ConfigWeights.end(), [](int w) { return w <= 0; })) {
-        bad = "stage weight row " + std::to_string(s) + " has a weight that is not positive";
-    } else if (weights->PoolRange.size() != 2 || weights->PoolRange[0] < 0 || weights->PoolRange[0] >= weights->PoolRange[1] ||
-               static_cast<std::size_t>(weights->PoolRange[1]) > poolCount) {
-        bad = "stage weight row " + std::to_string(s) + " has a pool range outside the pool of " + std::to_string(poolCount);
+    } else if (std::any_of(weights->ConfigWeights.begin(), weights->ConfigWeights.end(), [](int w) { return w < 0; })) {
+        bad = "stage weight row " + std::to_string(s) + " has a negative weight";
+    } else if (weights->PoolRange.size() != 2) {
+        bad = "stage weight row " + std::to_string(s) + " has a pool range without two values";
     }
     if (!bad.empty()) {
         engine::LogError("generator: ", bad, "; stage ", stage, " gets the default digits");
@@ -246,7 +244,12 @@ std::vector<std::int32_t> NumGenerator::GenStageWithConfig(GameType gameType, st
     }
 
     const int index = QuendraAPIExtension::GetRandomWithWeight(weights->ConfigWeights);
-    const std::int32_t configId = weights->ConfigIds[static_cast<std::size_t>(std::max(index, 0))];
+    if (index < 0 || static_cast<std::size_t>(index) >= weights->ConfigIds.size()) {
+        engine::LogError("generator: stage weight row ", s, " has no config id for weight index ", index, "; stage ",
+                         stage, " gets the default digits");
+        return GetDefaultStageNum();
+    }
+    const std::int32_t configId = weights->ConfigIds[static_cast<std::size_t>(index)];
     const std::int32_t poolId = Quendra::CommonUtils::GetRandom(weights->PoolRange[0], weights->PoolRange[1]);
 
     const auto* config = tables->GetGenStageConfigByID(configId);
@@ -283,7 +286,9 @@ std::vector<std::int32_t> NumGenerator::GenStageWithConfig(GameType gameType, st
         if (left - 2 < mean && mean < left + 2 && spread < variance) return list;
     }
 
-    const auto* pool = tables->GetGenStageRandomPoolByID(poolId);
+    const auto* pool = poolId >= 0 && static_cast<std::size_t>(poolId) < poolCount
+                           ? tables->GetGenStageRandomPoolByID(poolId)
+                           : nullptr;
     if (!pool || !ValidPoolRow(*pool)) {
         engine::LogError("generator: pool row ", poolId, pool ? " does not hold 1 to 36 digits 1 to 9" : " is missing",
                          "; stage ", stage, " gets the default digits");

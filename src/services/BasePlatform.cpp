@@ -48,14 +48,16 @@ std::string BasePlatform::MakeUdid(const std::array<std::uint8_t, 16>& guid, std
 }
 
 std::string BasePlatform::GetUdid() {
-    // A GUID is meant to differ between devices, so it does not come from the game's seeded generator.
+    // A GUID is meant to differ between devices, so it comes from the system's random device; a run
+    // seeded on purpose makes the same player every time (id, A/B groups and boards repeat).
+    const bool seeded = engine::Engine::HasCurrent() && engine::Engine::Current().seeded();
     static std::random_device device;
     std::array<std::uint8_t, 16> guid{};
     for (std::size_t i = 0; i < guid.size(); i += 4) {
-        const std::uint32_t r = device();
+        const std::uint32_t r = seeded ? static_cast<std::uint32_t>(engine::Engine::Current().random()()) : device();
         for (std::size_t k = 0; k < 4; ++k) guid[i + k] = static_cast<std::uint8_t>(r >> (8 * k));
     }
-    return MakeUdid(guid, LocalNowTicks());
+    return MakeUdid(guid, seeded ? 0 : LocalNowTicks());
 }
 
 }  // namespace Quendra

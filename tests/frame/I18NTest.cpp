@@ -50,12 +50,28 @@ TEST_F(I18NTest, ColumnBySystemLanguage) {
     const std::vector<Case> cases = {
         {"en", "Stage"},     {"fr", "Niveau"}, {"de", "Stufe"},    {"it", "Livello"}, {"ja", "ステージ"},
         {"ko", "스테이지"},  {"pt", "Fase"},   {"es", "Etapa"},    {"zh-Hans", "关卡"}, {"zh-Hant", "關卡"},
-        {"zh", "Stage"},  // Chinese without a script reads English
         {"ru", "Stage"},     {"nl", "Stage"},
+        // A code from --lang reads like the locale variables would.
+        {"zh", "关卡"},      {"zh_CN", "关卡"},  {"zh_Hans", "关卡"}, {"zh-Hans-CN", "关卡"}, {"zh_SG.UTF-8", "关卡"},
+        {"zh_TW", "關卡"},   {"zh-HK", "關卡"},  {"zh_MO", "關卡"},   {"zh_Hant", "關卡"},    {"zh_Hant_TW", "關卡"},
+        {"zh_TW.UTF-8", "關卡"}, {"de_AT.UTF-8", "Stufe"}, {"pt_BR", "Fase"}, {"ja_JP.eucJP", "ステージ"},
+        {"C", "Stage"},      {"POSIX", "Stage"},
     };
     for (const auto& c : cases) {
         engine::Application::SetSystemLanguage(c.language);
         EXPECT_EQ(I18N::T("UI_MAIN_STAGE"), c.text) << c.language;
+    }
+}
+
+TEST_F(I18NTest, LocaleVariablesAndTheCommandLineShareOneMapping) {
+    const char* locales[] = {"zh", "zh_TW", "zh_Hant_TW", "zh-Hans", "de_CH.UTF-8", "fr", "C"};
+    for (const char* l : locales) {
+        engine::Application::SetSystemLanguage(l);
+        const std::string fromOption = I18N::T("UI_MAIN_STAGE");
+        engine::Application::SetSystemLanguage("");
+        ::setenv("LC_ALL", l, 1);
+        EXPECT_EQ(I18N::T("UI_MAIN_STAGE"), fromOption) << l;
+        ::unsetenv("LC_ALL");
     }
 }
 
@@ -64,7 +80,7 @@ TEST_F(I18NTest, CodeIsTrimmedOfBlanksAndLineBreaks) {
     EXPECT_EQ(I18N::T(" UI_MAIN_STAGE\n"), "Stage");
     EXPECT_EQ(I18N::T("\r\n  UI_MAIN_STAGE \r"), "Stage");
     engine::Application::SetSystemLanguage("zh");
-    EXPECT_EQ(I18N::T(" UI_MAIN_STAGE\n"), "Stage");
+    EXPECT_EQ(I18N::T(" UI_MAIN_STAGE\n"), "关卡");
 }
 
 TEST_F(I18NTest, MissingKeyShowsTheTrimmedCode) {

@@ -236,22 +236,28 @@ struct BadRowCase {
 TEST_F(GeneratorTest, ABadTableRowGivesTheDefaultDigitsWithOneErrorLine) {
     const std::vector<BadRowCase> cases = {
         {"missing stage row", [](QuendraTable::Table& t) { t.GenNormalStageWeightById.Clear(); }},
-        {"config lists of unequal length",
+        {"a weight index without a config id",
          [](QuendraTable::Table& t) {
              auto w = *t.GenNormalStageWeightById.Find(3);
-             w.ConfigWeights = {10, 20};
+             w.ConfigWeights = {0, 20};
              t.GenNormalStageWeightById.Set(3, w);
          }},
-        {"a weight of zero",
+        {"every weight zero",
          [](QuendraTable::Table& t) {
              auto w = *t.GenNormalStageWeightById.Find(3);
              w.ConfigWeights = {0};
              t.GenNormalStageWeightById.Set(3, w);
          }},
-        {"a pool range past the pool",
+        {"a negative weight",
          [](QuendraTable::Table& t) {
              auto w = *t.GenNormalStageWeightById.Find(3);
-             w.PoolRange = {0, 5};
+             w.ConfigWeights = {-1};
+             t.GenNormalStageWeightById.Set(3, w);
+         }},
+        {"a pool range wholly past the pool",
+         [](QuendraTable::Table& t) {
+             auto w = *t.GenNormalStageWeightById.Find(3);
+             w.PoolRange = {2, 5};
              t.GenNormalStageWeightById.Set(3, w);
          }},
         {"a pool range of one value",
@@ -299,6 +305,43 @@ TEST_F(GeneratorTest, ABadTableRowGivesTheDefaultDigitsWithOneErrorLine) {
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(l, NumGenerator::GetDefaultStageNum()) << c.name;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.name << ": " << err;
+    }
+}
+
+TEST_F(GeneratorTest, ValidRowsOfUnusualShapeFollowTheGeneratorsOwnRules) {
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> ids, weights, poolRange;
+        std::set<std::int32_t> firstDigits;  // 0: the default digits
+    };
+    const std::vector<Case> cases = {
+        // An entry of weight 0 is never drawn; the others still are.
+        {"a weight of zero beside a positive one", {7, 1}, {0, 10}, {0, 2}, {1, 2}},
+        // Equal ends give that one pool id.
+        {"a pool range with equal ends", {1}, {10}, {1, 1}, {2}},
+        // The pool id matters only once every candidate failed; ids past the pool then give the default.
+        {"a pool range reaching past the pool", {1}, {10}, {0, 6}, {0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        auto t = GoodTables();
+        auto w = *t->GenNormalStageWeightById.Find(3);
+        w.ConfigIds = c.ids;
+        w.ConfigWeights = c.weights;
+        w.PoolRange = c.poolRange;
+        t->GenNormalStageWeightById.Set(3, w);
+        gen.SetTablesForTests(t);
+        eng->Seed(11);
+        std::set<std::int32_t> seen;
+        for (int run = 0; run < 12; ++run) {
+            testing::internal::CaptureStderr();
+            auto l = gen.GenStageWithConfig(GameType::Normal, 3);
+            const std::string err = testing::internal::GetCapturedStderr();
+            const bool isDefault = l == NumGenerator::GetDefaultStageNum();
+            seen.insert(isDefault ? 0 : l[0]);
+            // Only a pool id past the pool speaks up.
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), isDefault ? 1 : 0) << c.name << ": " << err;
+        }
+        EXPECT_EQ(seen, c.firstDigits) << c.name;
     }
 }
 

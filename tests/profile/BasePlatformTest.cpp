@@ -48,6 +48,17 @@ TEST_F(BasePlatformTest, EveryCallGivesANewId) {
     EXPECT_EQ(BasePlatform::Instance()->GetBottomNaviHeight(), 0.0f);
 }
 
+TEST_F(BasePlatformTest, ASeededRunMakesTheSamePlayerEveryTime) {
+    auto idWithSeed = [](std::uint32_t seed) {
+        engine::Engine::Current().Seed(seed);
+        return BasePlatform::Instance()->GetUdid();
+    };
+    const std::string first = idWithSeed(9);
+    SetNow(5000);  // the wall clock does not enter a seeded id
+    EXPECT_EQ(idWithSeed(9), first);
+    EXPECT_NE(idWithSeed(10), first);
+}
+
 TEST_F(BasePlatformTest, InitRunsOnEveryAccess) {
     Quendra::QuendraLog::enabled = true;
     testing::internal::CaptureStderr();

@@ -14,6 +14,7 @@
 #include "TableSource.h"
 #include "TableWriter.h"
 #include "Tabletool.h"
+#include "tables/DateTimeText.h"
 #include "tables/TableManager.h"
 
 using namespace QuendraTable;
@@ -191,6 +192,10 @@ TEST(TabletoolLint, ReportsWhatTheGameCannotUse) {
          [](Table& t) { Edit(t.GenNormalStageWeightById, 4, [](auto& r) { r.PoolRange = {3}; }); }},
         {"gen_stage_config 1: NumCount 37", [](Table& t) { Edit(t.GenStageConfigById, 1, [](auto& r) { r.NumCount = 37; }); }},
         {"gen_stage_config 2: Variance must be positive", [](Table& t) { Edit(t.GenStageConfigById, 2, [](auto& r) { r.Variance = 0; }); }},
+        {"gen_stage_config 3: StartPair 100 cannot be met: 27 digits have at most 76 neighbour pairs",
+         [](Table& t) { Edit(t.GenStageConfigById, 3, [](auto& r) { r.NumCount = 27; r.StartPair = 100; }); }},
+        {"StartTime \"2025- 4-17 +0:00:00\" is not yyyy-MM-dd HH:mm:ss",
+         [](Table& t) { Edit(t.AbtestByABTestName, std::string(kGenTest), [](auto& r) { r.StartTime = "2025- 4-17 +0:00:00"; }); }},
         {"gen_stage_random_pool 89: ids must run from 0", [](Table& t) { t.GenStageRandomPoolById = Without(t.GenStageRandomPoolById, 5); }},
         {"gen_stage_random_pool 4: LevelData holds 0", [](Table& t) { Edit(t.GenStageRandomPoolById, 4, [](auto& r) { r.LevelData[3] = 0; }); }},
         {"gen_stage_random_pool 6: LevelData holds 26 digits", [](Table& t) { Edit(t.GenStageRandomPoolById, 6, [](auto& r) { r.LevelData.pop_back(); }); }},
@@ -261,6 +266,9 @@ TEST(TabletoolSources, RejectsWhatCannotBeRead) {
         {{{"i18n/one.json", R"({"UI_A": {"En": "a"}})"}, {"i18n/two.json", R"({"UI_A": {"En": "again"}})"}},
          "i18n/two.json: \"UI_A\": key \"UI_A\" given twice"},
         {{{"eventz.csv", "Id\n1\n"}}, "eventz.csv: \"eventz\" is not a table name"},
+        {{{"i18n/one.json", R"({"UI_MAIN_STAGE": {"En": "a"}, "UI_MAIN_STAGE": {"En": "b"}})"}},
+         "i18n/one.json: key \"UI_MAIN_STAGE\" given twice in one object"},
+        {{{"abtest.json", R"([{"ABTestName": "a", "Salt": "x", "Salt": "y"}])"}}, "key \"Salt\" given twice in one object"},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -310,12 +318,45 @@ TEST(TabletoolCsv, ParsesQuotedCellsAndLineEndings) {
     EXPECT_NE(error.find("after a closing quote"), std::string::npos);
 }
 
-TEST(TabletoolLint, DateTextsAreStrict) {
-    EXPECT_TRUE(tabletool::IsDateTimeText("2025-04-17 00:00:00"));
-    EXPECT_TRUE(tabletool::IsDateTimeText("2024-02-29 23:59:59"));
+TEST(TabletoolLint, DateTextsAreStrictAndReadAsTheGameReadsThem) {
+    for (const char* good : {"2025-04-17 00:00:00", "2024-02-29 23:59:59", " 2025-04-17 00:00:00\n"})
+        EXPECT_TRUE(tabletool::IsDateTimeText(good)) << good;
     for (const char* bad : {"2025-02-29 00:00:00", "2025-4-17 00:00:00", "2025-04-17", "2025-04-17T00:00:00", "2025-13-01 00:00:00",
-                            "2025-04-17 24:00:00", "2025-04-17 00:00:00x", ""})
+                            "2025-04-17 24:00:00", "2025-04-17 00:00:00x", "", "2025- 4-17 +0:00:00", "2025-04-17 +1:00:00",
+                            "+025-04-17 00:00:00"}) {
         EXPECT_FALSE(tabletool::IsDateTimeText(bad)) << bad;
+        EXPECT_FALSE(QuendraTable::ParseDateTimeText(bad)) << bad;
+    }
+}
+
+TEST(TabletoolCli, CountsAndSeedsAreWholeNumbersInRange) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {{"accept", kSources.string(), "--candidates", "-5"}, "--candidates: -5 is not a whole number from 1 to 1000000"},
+        {{"accept", kSources.string(), "--candidates", "99999999999999999999"}, "--candidates: 99999999999999999999"},
+        {{"accept", kSources.string(), "--candidates", "0"}, "--candidates: 0"},
+        {{"accept", kSources.string(), "--candidates", "10x"}, "--candidates: 10x"},
+        {{"accept", kSources.string(), "--seed", "4294967296"}, "--seed: 4294967296"},
+        {{"pool", kSources.string(), "--per-config", ""}, "--per-config:  is not"},
+        {{"pool", kSources.string(), "--per-config"}, "--per-config needs a value"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Tool(c.args);
+        EXPECT_EQ(r.rc, 2) << c.expected;
+        EXPECT_NE(r.err.find(c.expected), std::string::npos) << r.err;
+    }
+}
+
+TEST(TabletoolCli, PoolGivesUpOnAConfigurationNoCandidateMeets) {
+    TempDir dir;
+    // Lint would refuse this row; the pool command reads sources without lint and must still end.
+    dir.Write("gen_stage_config.csv", "Id,NumCount,StartPair,LightWeight,Left,Variance\n1,27,77,10,0,1\n");
+    const auto r = Tool({"pool", dir.path.string(), "--per-config", "1"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("config 1: no board with StartPair 77"), std::string::npos) << r.err;
 }
 
 TEST(TabletoolCli, UnknownCommandsShowUsage) {

@@ -44,6 +44,13 @@ int GenSim::OddClassCount(const std::vector<int>& digits) {
     return odd;
 }
 
+int GenSim::MaxCouples(int numCount) {
+    if (numCount < 2) return 0;
+    const int rows = numCount / 9;
+    // Straight neighbours along the list, then down and the two diagonals between full rows.
+    return (numCount - 1) + (rows >= 2 ? (rows - 1) * (9 + 8 + 8) : 0);
+}
+
 int GenSim::HorizontalCouples(const std::vector<int>& digits) {
     int n = 0;
     for (std::size_t k = 0; k + 1 < digits.size(); ++k) n += Couple(digits[k], digits[k + 1]);

@@ -25,6 +25,9 @@ public:
     // The counts the candidate test is built from, over digits in reading order, nine to a row.
     static int ClassCount(const std::vector<int>& digits);
     static int OddClassCount(const std::vector<int>& digits);
+    // How many neighbour pairs the couple counts look at for a board of that many digits: a StartPair
+    // above it can never be met.
+    static int MaxCouples(int numCount);
     static int HorizontalCouples(const std::vector<int>& digits);
     static int VerticalCouples(const std::vector<int>& digits);
     static int DiagonalCouples(const std::vector<int>& digits);

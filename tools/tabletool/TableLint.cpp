@@ -1,5 +1,8 @@
 #include "TableLint.h"
 
+#include "GenSim.h"
+#include "tables/DateTimeText.h"
+
 #include <cctype>
 #include <cstdio>
 #include <set>
@@ -48,6 +51,10 @@ void LintGenerator(const Table& t, Lint& lint) {
         if (c.NumCount < 1 || c.NumCount > kMaxNumCount)
             lint.Add("gen_stage_config", Key(id), "NumCount " + std::to_string(c.NumCount) + " is outside 1 to 36");
         if (c.StartPair < 1) lint.Add("gen_stage_config", Key(id), "StartPair must be at least 1");
+        else if (c.NumCount >= 1 && c.NumCount <= kMaxNumCount && c.StartPair > GenSim::MaxCouples(c.NumCount))
+            lint.Add("gen_stage_config", Key(id),
+                     "StartPair " + std::to_string(c.StartPair) + " cannot be met: " + std::to_string(c.NumCount) +
+                         " digits have at most " + std::to_string(GenSim::MaxCouples(c.NumCount)) + " neighbour pairs");
         if (c.LightWeight < 1) lint.Add("gen_stage_config", Key(id), "LightWeight must be positive");
         if (c.Left < 0 || c.Left > c.NumCount) lint.Add("gen_stage_config", Key(id), "Left must lie in 0 to NumCount");
         if (c.Variance < 1) lint.Add("gen_stage_config", Key(id), "Variance must be positive");
@@ -158,17 +165,9 @@ void LintTexts(const Table& t, Lint& lint) {
 }  // namespace
 
 bool IsDateTimeText(const std::string& text) {
-    int y, mo, d, h, mi, s;
-    char tail;
-    if (text.size() != 19 || std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
-        return false;
-    for (std::size_t i : {4u, 7u}) if (text[i] != '-') return false;
-    if (text[10] != ' ' || text[13] != ':' || text[16] != ':') return false;
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1970 || mo < 1 || mo > 12 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return false;
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    const int maxDay = days[mo - 1] + (mo == 2 && leap ? 1 : 0);
-    return d >= 1 && d <= maxDay;
+    // What the game reads, from 1970 on: the A/B windows are time stamps.
+    const auto t = QuendraTable::ParseDateTimeText(text);
+    return t && t->year >= 1970;
 }
 
 std::vector<std::string> LintTables(const Table& t) {

@@ -204,6 +204,32 @@ void AddRow(Dict& dict, Row&& row, const std::string& where, std::vector<std::st
     dict.Set(std::move(key), std::move(row));
 }
 
+// The JSON reader keeps the last of two equal keys of an object; a source that names a key twice is
+// a mistake to report, as the CSV reader reports a repeated column.
+bool RepeatedKeys(const std::string& text, const std::string& shown, std::vector<std::string>& errors) {
+    std::vector<std::set<std::string>> open;
+    bool repeated = false;
+    Json::parser_callback_t check = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) open.emplace_back();
+        else if (event == Json::parse_event_t::object_end && !open.empty()) open.pop_back();
+        else if (event == Json::parse_event_t::key && !open.empty()) {
+            const std::string key = parsed.get<std::string>();
+            if (!open.back().insert(key).second) {
+                errors.push_back(shown + ": key \"" + key + "\" given twice in one object");
+                repeated = true;
+            }
+        }
+        return true;
+    };
+    try {
+        const Json checked = Json::parse(text, check);
+        (void)checked;
+    } catch (const std::exception&) {
+        return false;  // the real parse reports it
+    }
+    return repeated;
+}
+
 template <class Row, class Dict>
 void LoadJson(const std::string& text, const std::string& shown, Dict& dict, std::vector<std::string>& errors) {
     Json doc;
@@ -213,6 +239,7 @@ void LoadJson(const std::string& text, const std::string& shown, Dict& dict, std
         errors.push_back(shown + ": " + e.what());
         return;
     }
+    if (RepeatedKeys(text, shown, errors)) return;
     const auto readRow = [&](const Json& obj, Row& row, const std::string& where) {
         if (!obj.is_object()) {
             errors.push_back(where + ": a row must be an object");

@@ -1,5 +1,6 @@
 #include "Tabletool.h"
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -47,20 +48,26 @@ std::shared_ptr<const QuendraTable::Table> LoadInput(const std::string& path, st
     return TableManager::CurrentTable();
 }
 
+// A whole decimal number in [min, max]; anything else is refused with the option's name.
+constexpr long kMaxSeed = 4294967295L;
+constexpr long kMaxTriesPerBoard = 5000;
+
 bool ParseOption(const std::vector<std::string>& args, std::size_t from, const std::string& name, long& value,
-                 std::ostream& err) {
+                 long min, long max, std::ostream& err) {
     for (std::size_t i = from; i < args.size(); ++i) {
         if (args[i] != name) continue;
         if (i + 1 >= args.size()) {
             err << name << " needs a value\n";
             return false;
         }
-        try {
-            value = std::stol(args[i + 1]);
-        } catch (const std::exception&) {
-            err << name << ": not a number: " << args[i + 1] << "\n";
+        const std::string& text = args[i + 1];
+        long v = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size() || v < min || v > max) {
+            err << name << ": " << text << " is not a whole number from " << min << " to " << max << "\n";
             return false;
         }
+        value = v;
     }
     return true;
 }
@@ -138,7 +145,9 @@ int LintCommand(const std::string& path, std::ostream& out, std::ostream& err) {
 
 int Accept(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     long seed = 20250417, candidates = 400;
-    if (!ParseOption(args, 2, "--seed", seed, err) || !ParseOption(args, 2, "--candidates", candidates, err)) return 2;
+    if (!ParseOption(args, 2, "--seed", seed, 0, kMaxSeed, err) ||
+        !ParseOption(args, 2, "--candidates", candidates, 1, 1000000, err))
+        return 2;
     auto table = LoadInput(args[1], err);
     if (!table) return 1;
     GenSim sim(static_cast<std::uint32_t>(seed));
@@ -159,7 +168,9 @@ int Accept(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 int Pool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     long seed = 20250417, perConfig = 10;
-    if (!ParseOption(args, 2, "--seed", seed, err) || !ParseOption(args, 2, "--per-config", perConfig, err)) return 2;
+    if (!ParseOption(args, 2, "--seed", seed, 0, kMaxSeed, err) ||
+        !ParseOption(args, 2, "--per-config", perConfig, 1, 10000, err))
+        return 2;
     auto table = LoadInput(args[1], err);
     if (!table) return 1;
     std::vector<std::int32_t> ids;
@@ -170,7 +181,14 @@ int Pool(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     int next = 0;
     for (std::int32_t id : ids) {
         const auto& c = *table->GetGenStageConfigByID(id);
+        long tries = 0;
         for (long n = 0; n < perConfig;) {
+            // A configuration no candidate meets would otherwise keep the tool busy forever.
+            if (++tries > kMaxTriesPerBoard * perConfig) {
+                err << "config " << id << ": no board with StartPair " << c.StartPair << " passed the play-out test in "
+                    << tries - 1 << " candidates\n";
+                return 1;
+            }
             auto digits = sim.BuildCandidate(c.NumCount, c.LightWeight, float(c.StartPair - 1), float(c.StartPair + 1));
             const int couples = GenSim::HorizontalCouples(digits) + GenSim::VerticalCouples(digits) + GenSim::DiagonalCouples(digits);
             if (couples != c.StartPair || !sim.Accepts(digits, c.Left, c.Variance)) continue;

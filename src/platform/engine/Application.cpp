@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 #include <system_error>
 
 #include "Log.h"
@@ -48,11 +49,22 @@ std::string ConfigPath() { return HomeBased("XDG_CONFIG_HOME", "/.config"); }
 std::string LanguageFromLocale(const std::string& locale) {
     std::string l = locale.substr(0, locale.find_first_of(".@"));
     if (l.empty() || l == "C" || l == "POSIX") return "en";
-    std::string lang = l.substr(0, l.find_first_of("_-"));
-    for (auto& ch : lang) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    // "zh_Hant_TW", "zh-HK", "zh_TW": the script or the region decides between the two Chinese.
+    std::vector<std::string> parts;
+    for (std::size_t b = 0; b <= l.size();) {
+        std::size_t e = l.find_first_of("_-", b);
+        if (e == std::string::npos) e = l.size();
+        std::string part = l.substr(b, e - b);
+        for (auto& ch : part) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        parts.push_back(part);
+        b = e + 1;
+    }
+    const std::string& lang = parts.front();
     if (lang == "zh") {
-        std::string region = l.size() > 3 ? l.substr(3) : "";
-        if (region == "TW" || region == "HK" || region == "MO" || region == "Hant") return "zh-Hant";
+        for (std::size_t i = 1; i < parts.size(); ++i) {
+            if (parts[i] == "hans") return "zh-Hans";
+            if (parts[i] == "hant" || parts[i] == "tw" || parts[i] == "hk" || parts[i] == "mo") return "zh-Hant";
+        }
         return "zh-Hans";
     }
     return lang;
@@ -66,7 +78,8 @@ std::string SystemLanguage() {
     return "en";
 }
 
-void SetSystemLanguage(const std::string& code) { gLanguage = code; }
+// A code from the command line goes through the same mapping as the locale variables.
+void SetSystemLanguage(const std::string& code) { gLanguage = code.empty() ? code : LanguageFromLocale(code); }
 
 int TargetFrameRate() { return gFrameRate; }
 void SetTargetFrameRate(int fps) { gFrameRate = fps > 0 ? fps : 60; }

@@ -64,7 +64,12 @@ public:
     Input& input() { return mInput; }
     Screen& screen() { return mScreen; }
     std::mt19937& random() { return mRandom; }
-    void Seed(std::uint32_t seed) { mRandom.seed(seed); }
+    void Seed(std::uint32_t seed) {
+        mRandom.seed(seed);
+        mSeeded = true;
+    }
+    // Seeded on purpose (--seed): then nothing of the run may draw from the system's random device.
+    bool seeded() const { return mSeeded; }
     // Uniform integer in [min, max); min when the range is empty.
     int RandomRange(int min, int max);
     float RandomValue();  // [0, 1)
@@ -141,6 +146,7 @@ private:
     Input mInput;
     Screen mScreen;
     std::mt19937 mRandom{std::random_device{}()};
+    bool mSeeded = false;
     Signal<bool> mOnPause, mOnFocus;
     Signal<> mOnQuit;
     bool mPaused = false, mQuitRequested = false, mInStep = false;

@@ -33,7 +33,13 @@ bool Fault(WriteStep step) {
 
 std::string Errno() { return std::strerror(errno); }
 
-std::string TempPrefix(const fs::path& p) { return "." + p.filename().string() + ".tmp-"; }
+// Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on "." + std::string.
+std::string TempPrefix(const fs::path& p) {
+    std::string prefix = ".";
+    prefix += p.filename().string();
+    prefix += ".tmp-";
+    return prefix;
+}
 
 }  // namespace
 

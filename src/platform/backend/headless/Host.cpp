@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "HeadlessBackend.h"
@@ -121,7 +123,7 @@ bool Host::ParseArgs(const std::vector<std::string>& args, HostOptions& out, std
             if (!value(secs)) return false;
             char* end = nullptr;
             out.shotAfter = std::strtod(secs.c_str(), &end);
-            if (secs.empty() || !end || *end || out.shotAfter < 0) {
+            if (secs.empty() || !end || *end || !std::isfinite(out.shotAfter) || out.shotAfter < 0) {
                 error = "--shot-after: '" + secs + "' is not a number of seconds";
                 return false;
             }
@@ -148,10 +150,36 @@ Host::~Host() {
     mBackend.reset();
 }
 
+bool Host::CheckPaths() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string data = engine::Application::PersistentDataPath();
+    if (!fs::is_directory(data, ec)) {
+        engine::LogError("the data folder ", data, " is not a folder that can be used");
+        return false;
+    }
+    std::string bundleDir = mOptions.bundle;
+    if (bundleDir.empty())
+        if (const char* e = std::getenv("QUENDRA_BUNDLE_DIR"); e && *e) bundleDir = e;
+    if (!bundleDir.empty() && !fs::is_directory(bundleDir, ec)) {
+        engine::LogError("--bundle: no asset folder at ", bundleDir);
+        return false;
+    }
+    if (!mOptions.script.empty() && !fs::is_regular_file(mOptions.script, ec)) {
+        engine::LogError("--script: ", mOptions.script, " is not a readable script file");
+        return false;
+    }
+    return true;
+}
+
 bool Host::Start() {
     if (mStarted) return true;
     gStop = 0;
     if (!mOptions.dataDir.empty()) engine::Application::SetPersistentDataPath(mOptions.dataDir);
+    if (!CheckPaths()) {
+        mStatus = kExitCannotStart;
+        return false;
+    }
     if (!mOptions.language.empty()) engine::Application::SetSystemLanguage(mOptions.language);
     if (!mOptions.clock.empty()) {
         double t = 0;
@@ -238,6 +266,11 @@ double Host::FrameDelta() {
 }
 
 void Host::StepFrame() {
+    // Ctrl+C or SIGTERM ends scripted runs too, through the game's own quit.
+    if (gStop && !mEngine->quitRequested()) {
+        mStoppedBySignal = true;
+        mEngine->Quit();
+    }
     if (mBackend) mBackend->PumpEvents(*mEngine);
     mEngine->Step(FrameDelta());
     if (mBackend) mBackend->Present(*mEngine);
@@ -251,6 +284,11 @@ int Host::Run() {
     if (!mStarted) return mStatus;
     if (mScript) {
         if (!mScript->Run()) mStatus = kExitFailed;
+        if (gStop && !mStoppedBySignal) mStoppedBySignal = true;
+        if (mStoppedBySignal) {
+            engine::LogError("stopped by a signal before the script ended");
+            mStatus = kExitFailed;
+        }
     } else {
         const double period = 1.0 / std::max(1, engine::Application::TargetFrameRate());
         while (!mEngine->quitRequested() && !gStop) {

@@ -75,6 +75,8 @@ public:
 
 private:
     void RunEntry();
+    // The data folder, the asset folder and the script are usable; else one line and false.
+    bool CheckPaths();
     double FrameDelta();
 
     HostOptions mOptions;
@@ -82,7 +84,7 @@ private:
     std::unique_ptr<Backend> mBackend;
     std::unique_ptr<ScriptRunner> mScript;
     int mStatus = kExitOk;
-    bool mStarted = false, mShotDone = false;
+    bool mStarted = false, mShotDone = false, mStoppedBySignal = false;
     double mLastFrame = 0;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -97,5 +99,59 @@ TEST_F(ExecutableTest, WindowWithoutADisplaySuggestsHeadless) {
         EXPECT_NE(status, -1) << driver << ": the game must exit, not crash";
         EXPECT_NE(status, 124) << driver << ": the game kept running without a display";
         EXPECT_NE(Err().find("--headless"), std::string::npos) << driver << ": " << Err();
+    }
+}
+
+TEST_F(ExecutableTest, UnusableFoldersAndFilesStopTheStartWithAReason) {
+    dir.Write("s.txt", "frames 1\nquit\n");
+    dir.Write("plain_file", "x");
+    std::filesystem::create_directories(dir.path() + "/folder");
+    struct Case {
+        const char* what;
+        std::string args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"script is a folder", "--headless --data-dir data --bundle bundle --script folder", "--script: folder"},
+        {"script is missing", "--headless --data-dir data --bundle bundle --script nope.txt", "--script: nope.txt"},
+        {"data folder is a file", "--headless --data-dir plain_file --bundle bundle --script s.txt", "plain_file"},
+        {"bundle is missing", "--headless --data-dir data --bundle nowhere --script s.txt", "--bundle: no asset folder at nowhere"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunGame(dir, c.args), 2) << c.what;
+        EXPECT_NE(Err().find(c.message), std::string::npos) << c.what << ": " << Err();
+    }
+}
+
+TEST_F(ExecutableTest, ASignalEndsAScriptedRunThroughTheQuitPath) {
+    // A day of game time would take far longer than the test waits.
+    dir.Write("s.txt", "frames 1\ndump started.json\nwait 86400\nquit\n");
+    const std::string cmd = "cd '" + dir.path() + "' && exec '" + std::string(QUENDRA_BINARY_DIR) +
+                            "/src/app/quendra' --headless --data-dir data --bundle bundle --script s.txt 2> err.txt";
+    for (int sig : {SIGTERM, SIGINT}) {
+        std::filesystem::remove(dir.path() + "/started.json");
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 400 && !std::filesystem::exists(dir.path() + "/started.json"); ++i) usleep(25 * 1000);
+        usleep(50 * 1000);
+        kill(pid, sig);
+        int raw = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 100 && done == 0; ++i) {
+            done = waitpid(pid, &raw, WNOHANG);
+            if (done == 0) usleep(50 * 1000);
+        }
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &raw, 0);
+            FAIL() << "signal " << sig << " did not end the run within 5 s";
+        }
+        ASSERT_TRUE(WIFEXITED(raw)) << "signal " << sig << " killed the game instead of ending it";
+        EXPECT_EQ(WEXITSTATUS(raw), 1);
+        EXPECT_NE(Err().find("stopped by a signal"), std::string::npos) << Err();
     }
 }

@@ -115,6 +115,25 @@ TEST(HostArgs, ParsesEveryOption) {
     EXPECT_LT(o.shotAfter, 0);
 }
 
+TEST(HostArgs, ClockTakesAZoneAndLeapDays) {
+    struct Case {
+        const char* text;
+        double utc;
+    };
+    const Case cases[] = {
+        {"2026-12-27T10:00:00Z", 1798365600},
+        {"2026-12-27T11:30:00+01:30", 1798365600},
+        {"2026-12-27T05:00:00-05:00", 1798365600},
+        {"2024-02-29T00:00:00Z", 1709164800},
+        {"2000-02-29T23:59:59Z", 951868799},
+    };
+    for (const Case& c : cases) {
+        double t = 0;
+        ASSERT_TRUE(engine::Clock::ParseIso8601(c.text, t)) << c.text;
+        EXPECT_DOUBLE_EQ(t, c.utc) << c.text;
+    }
+}
+
 TEST(HostArgs, RejectsBadOptionsWithAReason) {
     struct Case {
         std::vector<std::string> args;
@@ -124,6 +143,18 @@ TEST(HostArgs, RejectsBadOptionsWithAReason) {
         {{"--fullscreen"}, "unknown option '--fullscreen'"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--clock", "tomorrow"}, "--clock: 'tomorrow'"},
+        {{"--clock", "2026-02-30T10:00:00Z"}, "--clock: '2026-02-30"},  // no such day
+        {{"--clock", "2025-02-29T10:00:00Z"}, "--clock"},               // not a leap year
+        {{"--clock", "2026-12-27T-1:00:00Z"}, "--clock"},
+        {{"--clock", "-2026-12-27T10:00:00Z"}, "--clock"},
+        {{"--clock", "2026-12-27T10:00:00"}, "--clock"},  // which zone?
+        {{"--clock", "2026-12-27T10:00:00Zjunk"}, "--clock"},
+        {{"--clock", "2026-12-27T10:00:00+01:00x"}, "--clock"},
+        {{"--clock", "2026-12-27T10:00:60Z"}, "--clock"},
+        {{"--clock", "2026-12-27 10:00:00Z"}, "--clock"},
+        {{"--clock", "2026-12-27T10:00:00+15:00"}, "--clock"},
+        {{"--shot-after", "nan", "x.png"}, "--shot-after: 'nan'"},
+        {{"--shot-after", "inf", "x.png"}, "--shot-after: 'inf'"},
         {{"--seed", "-3"}, "--seed: '-3'"},
         {{"--seed", "99999999999"}, "--seed"},
         {{"--shot-after", "soon", "x.png"}, "--shot-after: 'soon'"},
@@ -193,7 +224,7 @@ TEST_F(HostTest, ScriptThatCannotBeReadFailsBeforeStarting) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(host.Start());
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(host.status(), backend::kExitFailed);
+    EXPECT_EQ(host.status(), backend::kExitCannotStart);
     EXPECT_NE(err.find("missing.txt"), std::string::npos);
 }
 
@@ -209,6 +240,7 @@ TEST_F(HostTest, WithoutAGameEntryThePlaceholderSceneOpens) {
     // An empty bundle folder: a warning, and the run goes on.
     HostOptions empty = Headless(Script("frames 1\n"));
     empty.bundle = dir.path() + "/nothing";
+    std::filesystem::create_directories(empty.bundle);
     Host other(empty);
     testing::internal::CaptureStderr();
     ASSERT_TRUE(other.Start());
