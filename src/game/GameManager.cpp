@@ -178,6 +178,8 @@ void GameManager::Reset() {
 // ---- starting
 
 void GameManager::StartDiagonalGame(bool regame, QuendraGame::GameType gt) {
+    // The stage banner of the game before would start its next stage on this one.
+    if (auto* ui = Windows()) ui->CloseUIWindow(std::string(STAGE_CHANGE_VIEW), false);
     Reset();
     Parlow::Scripts::Game::ABTestManager::Instance()->CheckOutofDataABTests();
     UndoManager::Instance()->ClearDiagonalStack();

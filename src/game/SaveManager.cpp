@@ -33,6 +33,8 @@ std::int32_t SaveManager::GetSavedStage(GameMode mode) const {
 void SaveManager::SaveGame() {
     GameManager* game = GameManager::Instance();
     if (game->GameMode() != GameMode::Diagonal) return;
+    // Before a game is restored or started its board is empty; saving it would erase the saved game.
+    if (game->GameState() == GameState::None || game->GameState() == GameState::Init) return;
     QuendraGame::DiagonalModeData dmd = mDiagonalModeData;
     game->CopyMatrix(dmd.matrixData);
     // A gain the screen has not handed back yet is part of the game being saved.

@@ -54,11 +54,19 @@ void CalendarStageChangeView::OnOpen() {
     mSeq.Append(tween::DOScale(rt, 1.5f, 1).SetEase(tween::Ease::OutCubic));
     mSeq.Join(tween::DOFade(stageText, 0, 1).SetEase(tween::Ease::OutCubic));
     mSeq.AppendCallback([weak] {
-        if (auto* self = weak.get())
+        if (auto* self = weak.get()) {
+            self->mFinishing = true;
             if (auto* ui = UIManager::Instance()) ui->CloseUIWindow(self, false);
+            self->mFinishing = false;
+        }
         EventManager::Send(GameEvents::DiagonalStartNextStage{});
     });
     mSeq.SetTarget(this);
+}
+
+void CalendarStageChangeView::OnClose() {
+    UIWindowBase::OnClose();
+    if (!mFinishing && mSeq.IsActive()) mSeq.Kill();
 }
 
 void CalendarStageChangeView::RegisterType() {

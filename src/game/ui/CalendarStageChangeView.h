@@ -16,6 +16,8 @@ public:
     engine::ParticleSystem* stagePar = nullptr;
 
     void OnOpen() override;
+    // Closed from outside (the game left or restarted): the rest of the banner, callback included, never runs.
+    void OnClose() override;
     void OnBackPressed() override {}
     bool IsPlaying() const { return mSeq.IsActive(); }
 
@@ -23,6 +25,7 @@ public:
 
 private:
     tween::Sequence mSeq;
+    bool mFinishing = false;  // the sequence's own last step is closing the banner
 };
 
 class CalendarStageChangeViewMediator : public mvc::Mediator {

@@ -123,11 +123,19 @@ void ChallengeTargetBannerView::OnRefresh(const UIObjs& args) {
     mSeq.Append(move(w + OFFSCREEN_GAP, 0.2f));
     mSeq.AppendInterval(0.3f);
     mSeq.AppendCallback([weak, callback] {
-        if (auto* self = weak.get())
+        if (auto* self = weak.get()) {
+            self->mFinishing = true;
             if (auto* ui = UIManager::Instance()) ui->CloseUIWindow(self, false);
+            self->mFinishing = false;
+        }
         if (callback) callback();
     });
     mSeq.SetTarget(this);
+}
+
+void ChallengeTargetBannerView::OnClose() {
+    UIWindowBase::OnClose();
+    if (!mFinishing && mSeq.IsActive()) mSeq.Kill();
 }
 
 void ChallengeTargetBannerView::RegisterType() {

@@ -30,6 +30,8 @@ public:
     void Awake() override;
     void OnInit() override;
     void OnOpen() override;
+    // Closed from outside (the game left or restarted): the rest of the banner, callback included, never runs.
+    void OnClose() override;
     void OnRefresh(const UIObjs& args) override;
     void OnBackPressed() override {}
     void SkinUpdate() override;
@@ -44,6 +46,7 @@ private:
     float ScreenWidth() const;
     void SetStripOffset(float x);
     tween::Sequence mSeq;
+    bool mFinishing = false;  // the sequence's own last step is closing the banner
 };
 
 class ChallengeTargetBannerViewMediator : public mvc::Mediator {

@@ -26,6 +26,7 @@
 #include "game/SaveManager.h"
 #include "game/StatisticManager.h"
 #include "game/UndoManager.h"
+#include "game/ui/CalendarStageChangeView.h"
 #include "game/ui/ChallengeTargetBannerView.h"
 #include "game/ui/CoreGameViewMediator.h"
 #include "game/ui/PauseView.h"
@@ -180,6 +181,13 @@ void CoreGameView::OnOpen() {
 
 void CoreGameView::OnClose() {
     UIWindowBase::OnClose();
+    // A banner still playing belongs to the game being left; its end must not start anything.
+    mWaitingForBanner = false;
+    SetBoardTakesTaps(true);
+    if (auto* ui = UIManager::Instance()) {
+        ui->CloseUIWindow(std::string(ChallengeTargetBannerView::kFullClassName), false);
+        ui->CloseUIWindow(std::string(CalendarStageChangeView::kFullClassName), false);
+    }
     StopHandLoop(hintHand, hintHandSeq);
     StopHandLoop(addHand, addHandSeq);
     SetActive(hintHand, false);
@@ -212,7 +220,7 @@ void CoreGameView::OpenTargetBanner(std::int32_t score, std::function<void()> re
     auto* ui = UIManager::Instance();
     auto guarded = [weak = engine::Weak<CoreGameView>(this), resume = std::move(resume)] {
         CoreGameView* self = weak.get();
-        if (!self) return;
+        if (!self || !self->mWaitingForBanner) return;  // the screen closed meanwhile
         self->mWaitingForBanner = false;
         self->SetBoardTakesTaps(true);
         resume();
@@ -710,6 +718,9 @@ void CoreGameView::OnHintClick() {
 }
 
 void CoreGameView::ClosePauseView() {
+    // Until the opening banner ends the saved game is not on the board yet: leaving now would save
+    // an empty board over it.
+    if (mWaitingForBanner) return;
     if (auto* ui = UIManager::Instance()) ui->OpenUIWindow(PauseView::kFullClassName, true);
     switch (mGameMgr->GameType()) {
         case GameType::Normal:

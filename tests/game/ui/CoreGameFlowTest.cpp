@@ -595,5 +595,89 @@ TEST_F(ScreenTest, GameClockRunsOnlyWhileTheGameRuns) {
     EXPECT_FLOAT_EQ(game->GameTime(), t1);
 }
 
+
+TEST_F(ScreenTest, LeavingDuringTheOpeningBannerNeverSavesOverTheContinuedGame) {
+    WriteSavedGame({"12345678.", "9...3...."}, 40, 2, 3);
+    QuendraGame::StatisticManager::Instance()->UpdateMaxScoreByMode(GameMode::Diagonal, 300);
+    StartGame();
+    CoreGameView* view = Screen();
+    ASSERT_TRUE(view->WaitingForBanner());
+    eng->StepSeconds(0.5);
+    // Pause waits for the banner, and a pause of the application saves nothing yet.
+    Tap(view->pause);
+    EXPECT_FALSE(IsOpen(kPause));
+    QuendraGame::SaveManager::Instance()->SaveGame();
+    const auto& saved = QuendraGame::SaveManager::Instance()->DiagonalModeData();
+    EXPECT_EQ(saved.score, 40);
+    EXPECT_EQ(saved.stage, 2);
+    ASSERT_EQ(saved.matrixData.size(), 2u);
+    EXPECT_EQ(saved.matrixData[1][4].value, 3);
+    // Once restored, the game is what was saved and pausing works.
+    eng->StepSeconds(1.5);
+    EXPECT_FALSE(view->WaitingForBanner());
+    EXPECT_EQ(game->Score(), 40);
+    EXPECT_EQ(game->Stage(), 2);
+    Tap(view->pause);
+    eng->StepSeconds(0.6);
+    EXPECT_TRUE(IsOpen(kPause));
+}
+
+TEST_F(ScreenTest, ClosingTheScreenDuringTheOpeningBannerDropsItsCallback) {
+    WriteSavedGame({"12345678.", "9........"}, 40, 2, 3);
+    QuendraGame::StatisticManager::Instance()->UpdateMaxScoreByMode(GameMode::Diagonal, 300);
+    StartGame();
+    eng->StepSeconds(0.5);
+    ui->CloseUIWindow(std::string(CoreGameView::kFullClassName), false);
+    game->Reset();
+    eng->StepSeconds(2);
+    EXPECT_FALSE(IsOpen(kBanner));
+    // The banner's end would have restored the game onto the hidden screen.
+    EXPECT_EQ(game->GameType(), GameType::None);
+    EXPECT_EQ(game->Score(), 0);
+    EXPECT_EQ(QuendraGame::SaveManager::Instance()->DiagonalModeData().score, 40);
+}
+
+// Restart or Home tapped while the stage banner plays: the banner ends with the game it belonged to.
+class StageBannerLeftTest : public ScreenTest {
+protected:
+    void LeaveDuringTheBanner(bool home) {
+        StartGame();
+        SetBoard({"37......."});
+        TapPair(0, 0, 1, 0);
+        eng->StepSeconds(1.6);
+        ASSERT_TRUE(IsOpen(kStage));
+        ASSERT_EQ(game->GameState(), GameState::Win);
+        Tap(Screen()->pause);
+        eng->StepSeconds(0.6);
+        auto* pause = ui->GetUI<Quendra::UI::PauseView>();
+        ASSERT_NE(pause, nullptr);
+        if (home) {
+            pause->OnHomeClick();
+        } else {
+            Tap(pause->again);
+            eng->StepSeconds(0.6);
+            auto* confirm = ui->GetUI<Quendra::UI::RestartConfirm>();
+            ASSERT_NE(confirm, nullptr);
+            Tap(confirm->yes);
+        }
+        EXPECT_FALSE(IsOpen(kStage));
+        eng->StepSeconds(4);
+        EXPECT_EQ(game->Stage(), 1);
+    }
+};
+
+TEST_F(StageBannerLeftTest, RestartStaysAtStageOneWithANewBoard) {
+    LeaveDuringTheBanner(false);
+    EXPECT_EQ(game->Score(), 0);
+    EXPECT_EQ(game->GameState(), GameState::Running);
+    EXPECT_GT(LiveDigits(), 9);
+}
+
+TEST_F(StageBannerLeftTest, HomeLeavesWithoutStartingTheNextStage) {
+    LeaveDuringTheBanner(true);
+    EXPECT_EQ(game->GameType(), GameType::None);
+    EXPECT_EQ(game->GameState(), GameState::None);
+}
+
 }  // namespace
 }  // namespace screentest
