@@ -298,7 +298,7 @@ void ChapRewardUI::ExitAnim(UIAnimCallBack animComplete, UICallBack callBack, UI
     if (uiRoot) Eased(tween::DOScale(uiRoot->transform(), 0.0f, fade.Duration), fade);
     if (bgMask) FadeAlpha(bgMask, 0, fade);
     for (auto* b : {doubleGetButton, normalGetButton, normalMidGetButton})
-        if (b && b->gameObject()) QuendraAPIExtension::FadeToChildren(b->gameObject(), 0, fade);
+        if (b && b->gameObject()) QuendraAPIExtension::FadeToChildren(b->gameObject(), 0, fade).SetTarget(this);
     engine::Weak<ChapRewardUI> weak(this);
     QuendraAPIExtension::FadeToChildren(gameObject(), 0, fade, [weak, animComplete, callBack, objs] {
         ChapRewardUI* self = weak.get();
@@ -310,7 +310,7 @@ void ChapRewardUI::ExitAnim(UIAnimCallBack animComplete, UICallBack callBack, UI
         CloseCallback after = self->mCloseCallback;
         if (animComplete) animComplete(self, callBack, objs);
         if (after) after();
-    });
+    }).SetTarget(this);
 }
 
 void ChapRewardUI::PlayCollectFlight(std::function<void()> onClosing) {

@@ -38,7 +38,15 @@ void UIAnimManager::EndEnterAnim(UIWindowBase* uiBase, const UICallBack& callBac
 
 void UIAnimManager::StartExitAnim(UIWindowBase* uiBase, const UICallBack& callBack, const UIObjs& objs) {
     UISystemEvent::Dispatch(uiBase, UIEvent::OnStartExitAnim, {});
-    uiBase->ExitAnim(Bound(this, &UIAnimManager::EndExitAnim), callBack, objs);
+    uiBase->NoteBeforeExit();
+    const int generation = uiBase->exitGeneration;
+    UIAnimCallBack end = Bound(this, &UIAnimManager::EndExitAnim);
+    // A window opened again before its exit ended is open: the end step must not close it.
+    uiBase->ExitAnim(
+        [end, generation](UIWindowBase* ui, const UICallBack& cb, const UIObjs& o) {
+            if (!engine::IsNull(ui) && ui->exitGeneration == generation) end(ui, cb, o);
+        },
+        callBack, objs);
 }
 
 void UIAnimManager::EndExitAnim(UIWindowBase* uiBase, const UICallBack& callBack, const UIObjs& objs) {

@@ -169,8 +169,10 @@ UIWindowBase* UIManager::OpenUIWindow(const std::string& uiClassName, bool isPla
                                       UIObjs objs) {
     UIWindowBase* ui = GetHideUI(uiClassName);
     if (!ui) ui = GetUI(uiClassName);
+    if (!ui) ui = TakeClosingUI(uiClassName);
     if (!ui) ui = CreateUIWindow(uiClassName);
     if (!ui) return nullptr;
+    ui->RestoreBeforeExit();
     RemoveHideUI(ui);
     AddUI(ui);
     ui->Show();
@@ -204,6 +206,7 @@ void UIManager::CloseUIWindow(UIWindowBase* ui, bool isPlayAnim, UICallBack call
         };
         UICallBack chain = callback ? callback + finish : finish;
         ui->windowStatus = UIWindowBase::WindowStatus::CloseAnim;
+        mClosingUIs.emplace_back(ui);
         AnimManager()->StartExitAnim(ui, chain, objs);
         return;
     }
@@ -219,6 +222,7 @@ void UIManager::CloseUIWindow(UIWindowBase* ui, bool isPlayAnim, UICallBack call
 
 void UIManager::CloseUIWindowCallBack(UIWindowBase* uiBaseWindow, const UIObjs&) {
     if (engine::IsNull(uiBaseWindow)) return;
+    std::erase_if(mClosingUIs, [uiBaseWindow](const engine::Weak<UIWindowBase>& w) { return !w || w.get() == uiBaseWindow; });
     uiBaseWindow->windowStatus = UIWindowBase::WindowStatus::Close;
     UISystemEvent::Dispatch(uiBaseWindow, UIEvent::OnClose, {});
     try {
@@ -260,6 +264,19 @@ void UIManager::AddHideUI(UIWindowBase* ui) {
     if (engine::IsNull(ui)) return;
     mHideUIDict.try_emplace(ui->UIClassName(), ui);
     ui->Hide();
+}
+
+UIWindowBase* UIManager::TakeClosingUI(const std::string& uiName) {
+    for (auto it = mClosingUIs.begin(); it != mClosingUIs.end(); ++it) {
+        UIWindowBase* ui = it->get();
+        if (!ui || ui->UIClassName() != uiName || ui->windowStatus != UIWindowBase::WindowStatus::CloseAnim) continue;
+        mClosingUIs.erase(it);
+        ++ui->exitGeneration;
+        ui->KillExitTweens();
+        StackManager()->RemoveUI(ui);  // it is pushed again as it opens
+        return ui;
+    }
+    return nullptr;
 }
 
 UIWindowBase* UIManager::GetHideUI(const std::string& uiName) {

@@ -87,6 +87,8 @@ public:
     bool GetIsExits(const std::string& uiName) const;
     void AddHideUI(UIWindowBase* ui);
     UIWindowBase* GetHideUI(const std::string& uiName);
+    // A window of that class still playing its exit animation, taken back from its close; null when none.
+    UIWindowBase* TakeClosingUI(const std::string& uiName);
     void RemoveHideUI(UIWindowBase* ui);
     bool GetIsExitsHide(const std::string& uiName) const;
     void ShowMessage();
@@ -108,6 +110,7 @@ public:
 
 private:
     void FindCompanions();
+    std::vector<engine::Weak<UIWindowBase>> mClosingUIs;
 
     UILayerManager* mUILayerManager = nullptr;
     UIAnimManager* mUIAnimManager = nullptr;

@@ -9,9 +9,11 @@
 #include "frame/QuendraAPIExtension.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/rx/Timers.h"
 #include "platform/tween/Shortcuts.h"
+#include "platform/tween/Tween.h"
 
 namespace Quendra::UI {
 
@@ -100,7 +102,29 @@ void UIWindowBase::ExitAnim(UIAnimCallBack animComplete, UICallBack callBack, UI
     engine::Weak<UIWindowBase> self(this);
     QuendraAPIExtension::FadeToChildren(uiRoot, 0.0f, fade, [self, animComplete, callBack, objs] {
         if (UIWindowBase* w = self.get(); w && animComplete) animComplete(w, callBack, objs);
-    });
+    }).SetTarget(this);
+}
+
+void UIWindowBase::NoteBeforeExit() {
+    mAlphaBeforeExit.clear();
+    for (auto* g : gameObject()->GetComponentsInChildren<engine::Graphic>(true))
+        mAlphaBeforeExit.emplace_back(engine::Weak<engine::Graphic>(g), g->color().a);
+    mHasRootScaleBeforeExit = uiRoot != nullptr;
+    if (uiRoot) mRootScaleBeforeExit = uiRoot->transform()->localScale();
+}
+
+void UIWindowBase::RestoreBeforeExit() {
+    for (auto& [g, a] : mAlphaBeforeExit)
+        if (g) g->SetAlpha(a);
+    mAlphaBeforeExit.clear();
+    if (mHasRootScaleBeforeExit && uiRoot) uiRoot->transform()->SetLocalScale(mRootScaleBeforeExit);
+    mHasRootScaleBeforeExit = false;
+}
+
+void UIWindowBase::KillExitTweens() {
+    tween::KillAll(this);
+    if (uiRoot) tween::KillAll(uiRoot->transform());
+    for (auto* g : gameObject()->GetComponentsInChildren<engine::Graphic>(true)) tween::KillAll(g);
 }
 
 void UIWindowBase::Show() { gameObject()->SetActive(true); }

@@ -59,6 +59,16 @@ public:
     virtual void Hide();
 
     void InitWindow(const std::string& uiClassName) { Init(uiClassName); }
+
+    // Written by the window manager only. An exit animation fades and shrinks what it finds; what it
+    // found is noted when it starts and put back when the window opens again, so a window whose own
+    // enter animation restores less still shows everything. A reopen during the exit animation
+    // raises the generation, and the exit's end step is then dropped.
+    void NoteBeforeExit();
+    void RestoreBeforeExit();
+    // Ends the exit animation's tweens: those aimed at the window, its root and its pictures and texts.
+    void KillExitTweens();
+    int exitGeneration = 0;
     // Dispatches OnRefresh, then calls OnRefresh(args).
     void Refresh(const UIObjs& args);
     // Timers bound to the window's object: destroying it cancels them, hiding or closing does not.
@@ -70,6 +80,11 @@ public:
     // takes the back key away from itself.
     void Update() override { PollBackKey(); }
     bool WantsUpdate() const override { return true; }
+
+private:
+    std::vector<std::pair<engine::Weak<engine::Graphic>, float>> mAlphaBeforeExit;
+    bool mHasRootScaleBeforeExit = false;
+    engine::Vector3 mRootScaleBeforeExit;
 
 protected:
     // Calls OnBackPressed in the frame the back key went down, when this window is the one it goes to.
