@@ -241,7 +241,8 @@ void CoreGameView::ResumeNormal(std::int32_t best) {
     auto* save = QuendraGame::SaveManager::Instance();
     auto* log = Parlow::Scripts::Log::GameLogManager::Instance();
     auto markBreak = [this, best] {
-        const bool brk = mGameMgr->Score() > best;
+        // The rule of play: only a best score above 0 can be beaten, so a first game never shows it.
+        const bool brk = best > 0 && mGameMgr->Score() > best;
         SetActive(breakRecordFlag, brk);
         if (brk && breakRecordFlag) breakRecordFlag->transform()->SetLocalScale({0.5f, 0.5f, 1});
         mGameMgr->SingleUseData().isBreak = brk;

@@ -409,6 +409,29 @@ TEST_F(ScreenTest, NewRecordBadgeGrowsOnceTheBestScoreIsBeaten) {
     EXPECT_EQ(view->challengeTargetScore->text, "4");
 }
 
+struct BadgeCase {
+    std::int32_t best;
+    bool badge;
+};
+class ResumedRecordBadge : public ScreenTest, public ::testing::WithParamInterface<BadgeCase> {};
+
+// A continued game of score 90 shows the badge by the rule of play: only a best above 0 is beaten.
+TEST_P(ResumedRecordBadge, FollowsTheRuleOfPlay) {
+    const BadgeCase c = GetParam();
+    if (c.best > 0) QuendraGame::StatisticManager::Instance()->UpdateMaxScoreByMode(GameMode::Diagonal, c.best);
+    WriteSavedGame({"42.......", "9........"}, 90, 2, 3);
+    StartGame();
+    eng->StepSeconds(2.5);
+    ASSERT_EQ(game->Score(), 90);
+    EXPECT_EQ(Active(Screen()->breakRecordFlag), c.badge);
+    EXPECT_EQ(game->SingleUseData().isBreak, c.badge);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bests, ResumedRecordBadge,
+                         ::testing::Values(BadgeCase{0, false}, BadgeCase{50, true}, BadgeCase{90, false},
+                                           BadgeCase{120, false}),
+                         [](const ::testing::TestParamInfo<BadgeCase>& info) { return "best" + std::to_string(info.param.best); });
+
 // ---- the three resume branches of a normal game
 
 struct ResumeCase {
