@@ -10,19 +10,8 @@ namespace QuendraGame {
 CalendarChallengeStruct::CalendarChallengeStruct(const std::string& key)
     : dateKey(key), targetScore(GameManager::Instance()->GetChallengeTarget()), matrixData(GridRows{}) {}
 
-void CalendarChallengeStruct::UpdateChallengeState(bool completed) {
-    GameManager* game = GameManager::Instance();
-    earnScore = game->ScoreWithPending();
-    const bool done = completed || earnScore >= targetScore;
-    if (done) {
-        matrixData.reset();
-    } else {
-        CopyGameMatrix();
-        stage = game->Stage();
-        leftAddTimes = game->LeftAddTimes();
-        stageTime = game->StageTime();
-    }
-    isCompleted = done;
+void CalendarChallengeStruct::UpdateChallengeState(bool completed, const GameProgress& progress) {
+    detail::TakeProgress(*this, progress, completed);
 }
 
 void CalendarChallengeStruct::ResetRedundant() {
@@ -39,9 +28,8 @@ void CalendarChallengeStruct::Reset() {
     stageTime = 0;
 }
 
-void CalendarChallengeStruct::CopyGameMatrix() {
-    if (!matrixData) matrixData.emplace();
-    GameManager::Instance()->CopyMatrix(*matrixData);
+void CalendarChallengeStruct::CopyGameMatrix(const GameProgress& progress) {
+    matrixData = progress.board;
 }
 
 void to_json(nlohmann::json& j, const CalendarChallengeStruct& d) {
@@ -91,7 +79,7 @@ void CalendarChallengeManager::Save(bool isCompleted) {
     mSaveCalls.push_back(isCompleted);
     CalendarChallengeStruct* record = GetSelectDateCalendarChallengeStruct();
     if (!record) return;
-    record->UpdateChallengeState(isCompleted);
+    record->UpdateChallengeState(isCompleted, GameManager::Instance()->Progress());
     save::SaveFile::Save(SAVE_KEY, mCalendarData, mChallengeSaveSetting);
 }
 

@@ -27,12 +27,12 @@ struct CalendarChallengeStruct {
     // A new record: its target comes from the running game's generator now.
     explicit CalendarChallengeStruct(const std::string& key);
 
-    // Takes the running game's score and, unless the date is now completed, its board and stage.
-    void UpdateChallengeState(bool completed);
+    // Takes the game's score and, unless the date is now completed, its board, stage, additions and stage time.
+    void UpdateChallengeState(bool completed, const GameProgress& progress);
     // No additions left and no board: the state of a date whose target was reached.
     void ResetRedundant();
     void Reset();
-    void CopyGameMatrix();
+    void CopyGameMatrix(const GameProgress& progress);
     bool IsCompleted() const { return isCompleted; }
 };
 // Stored by field names; an absent board is null.

@@ -7,19 +7,8 @@
 
 namespace QuendraGame {
 
-void EventActivityDataStruct::UpdateEventDataState(bool completed) {
-    GameManager* game = GameManager::Instance();
-    earnScore = game->ScoreWithPending();
-    const bool done = completed || earnScore >= targetScore;
-    if (done) {
-        matrixData.reset();
-    } else {
-        CopyGameMatrix();
-        stage = game->Stage();
-        leftAddTimes = game->LeftAddTimes();
-        stageTime = game->StageTime();
-    }
-    isCompleted = done;
+void EventActivityDataStruct::UpdateEventDataState(bool completed, const GameProgress& progress) {
+    detail::TakeProgress(*this, progress, completed);
 }
 
 void EventActivityDataStruct::ResetRedundant() {
@@ -27,9 +16,8 @@ void EventActivityDataStruct::ResetRedundant() {
     matrixData.reset();
 }
 
-void EventActivityDataStruct::CopyGameMatrix() {
-    if (!matrixData) matrixData.emplace();
-    GameManager::Instance()->CopyMatrix(*matrixData);
+void EventActivityDataStruct::CopyGameMatrix(const GameProgress& progress) {
+    matrixData = progress.board;
 }
 
 void to_json(nlohmann::json& j, const EventActivityDataStruct& d) {
@@ -80,7 +68,7 @@ void EventActivityManager::SaveEventProgData(bool isCompleted) {
     mSaveCalls.push_back(isCompleted);
     EventActivityDataStruct* record = GetEventDataStruct(curEventLevelIdId);
     if (!record) return;
-    record->UpdateEventDataState(isCompleted);
+    record->UpdateEventDataState(isCompleted, GameManager::Instance()->Progress());
     save::SaveFile::Save(CUR_EVENT_PROG_SAVE_KEY, mCurEventProgData, mEventCurProgSetting);
 }
 

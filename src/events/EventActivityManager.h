@@ -43,10 +43,10 @@ struct EventActivityDataStruct {
     bool isCompleted = false;
     float stageTime = 0;
 
-    // Takes the running game's score and, unless the level is now done, its board and stage.
-    void UpdateEventDataState(bool completed);
+    // Takes the game's score and, unless the level is now done, its board, stage, additions and stage time.
+    void UpdateEventDataState(bool completed, const GameProgress& progress);
     void ResetRedundant();
-    void CopyGameMatrix();
+    void CopyGameMatrix(const GameProgress& progress);
     bool IsCompleted() const { return isCompleted; }
 };
 // Stored by field names; an absent board is null.

@@ -27,6 +27,29 @@ inline void ReadBoard(const nlohmann::json& j, std::optional<GridRows>& out) {
         out = it->get<GridRows>();
 }
 
+// Takes the running game's progress: the score always; the board, stage, additions left and stage
+// time unless the record is now done, whose board is then dropped.
+template <class Record>
+void TakeProgress(Record& d, const GameProgress& progress, bool completed) {
+    d.earnScore = progress.score;
+    const bool done = completed || d.earnScore >= d.targetScore;
+    if (done) {
+        d.matrixData.reset();
+    } else {
+        d.CopyGameMatrix(progress);
+        d.stage = progress.stage;
+        d.leftAddTimes = progress.leftAddTimes;
+        d.stageTime = progress.stageTime;
+    }
+    d.isCompleted = done;
+}
+
+// What continuing the record puts back on the board; no board when it has none.
+template <class Record>
+GameProgress ProgressOf(const Record& d) {
+    return {d.earnScore, d.stage, d.leftAddTimes, d.stageTime, d.matrixData ? *d.matrixData : GridRows{}};
+}
+
 // The fields a calendar date and an event level record share, after their own key.
 template <class Record>
 void WriteProgress(nlohmann::json& j, const Record& d) {

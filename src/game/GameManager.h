@@ -108,6 +108,8 @@ public:
     void Undo();
     void ApplyDiagonalUndo(const DiagonalModeSnapshot& step);
     void CopyMatrix(GridRows& data) const;
+    // Score (with the gains still on their way to the screen), stage, additions left, stage time and board.
+    GameProgress Progress() const;
     void FillMatrix(const GridRows& data);
     void FillHasLoadedGame();
     void FillHasLoadedGameExceptGridsData();
@@ -165,6 +167,8 @@ private:
     void CloseWindow(const char* className);
     bool RowIsFull(const std::vector<NumGrid*>& row) const;
     void StartNextStageCommon(std::int32_t addTimes);
+    // What every continuation of a saved game shares.
+    void RestoreProgress(const GameProgress& progress, bool withBoard);
 
     struct PendingGain {
         std::int64_t stepId;

@@ -1,6 +1,7 @@
 // Undo steps, board copies and the continuation of saved games.
 #include "events/CalendarChallengeManager.h"
 #include "events/EventActivityManager.h"
+#include "events/RecordJson.h"
 #include "frame/NotiName.h"
 #include "game/GameManager.h"
 #include "game/SaveManager.h"
@@ -99,17 +100,31 @@ void GameManager::FillMatrix(const GridRows& data) {
     mGameState = QuendraGame::GameState::Running;
 }
 
+GameProgress GameManager::Progress() const {
+    GameProgress p;
+    p.score = ScoreWithPending();
+    p.stage = mStage;
+    p.leftAddTimes = mLeftAddTimes;
+    p.stageTime = mStageTime;
+    CopyMatrix(p.board);
+    return p;
+}
+
+void GameManager::RestoreProgress(const GameProgress& progress, bool withBoard) {
+    if (withBoard) FillMatrix(progress.board);
+    mScore = progress.score;
+    mStage = progress.stage;
+    mLeftAddTimes = progress.leftAddTimes;
+    mStageTime = progress.stageTime;
+}
+
 void GameManager::FillHasLoadedGame() {
     if (mGameMode != QuendraGame::GameMode::Diagonal) return;
     UndoManager::Instance()->LoadDiagonal();
     mStepIds.clear();
     const auto& saved = SaveManager::Instance()->DiagonalModeData();
-    FillMatrix(saved.matrixData);
-    mScore = saved.score;
+    RestoreProgress(saved.Progress(), true);
     mGameTime = saved.time;
-    mStageTime = saved.stageTime;
-    mStage = saved.stage;
-    mLeftAddTimes = saved.leftAddTimes;
     if (IsMatrixEmpty()) OpenWindow(STAGE_CHANGE_VIEW, false);
     Notify(NotiName::ENABLE_GAME_ZONE_SCROLL, false);
 }
@@ -117,31 +132,20 @@ void GameManager::FillHasLoadedGame() {
 void GameManager::FillHasLoadedGameExceptGridsData() {
     if (mGameMode != QuendraGame::GameMode::Diagonal) return;
     const auto& saved = SaveManager::Instance()->DiagonalModeData();
-    mScore = saved.score;
+    RestoreProgress(saved.Progress(), false);
     mGameTime = saved.time;
-    mStageTime = saved.stageTime;
-    mStage = saved.stage;
-    mLeftAddTimes = saved.leftAddTimes;
     Notify(NotiName::ENABLE_GAME_ZONE_SCROLL, false);
 }
 
 void GameManager::FillLoadedChallengeGame(const CalendarChallengeStruct* st) {
     if (!st) return;
-    FillMatrix(st->matrixData ? *st->matrixData : GridRows{});
-    mScore = st->earnScore;
-    mStage = st->stage;
-    mLeftAddTimes = st->leftAddTimes;
-    mStageTime = st->stageTime;
+    RestoreProgress(detail::ProgressOf(*st), true);
     Notify(NotiName::ENABLE_GAME_ZONE_SCROLL, false);
 }
 
 void GameManager::FillLoadedEventGame(const EventActivityDataStruct* st) {
     if (!st) return;
-    FillMatrix(st->matrixData ? *st->matrixData : GridRows{});
-    mScore = st->earnScore;
-    mStage = st->stage;
-    mLeftAddTimes = st->leftAddTimes;
-    mStageTime = st->stageTime;
+    RestoreProgress(detail::ProgressOf(*st), true);
     Notify(NotiName::ENABLE_GAME_ZONE_SCROLL, false);
 }
 

@@ -41,6 +41,16 @@ struct ScorePos {
     ScorePos(std::int32_t s, float x, float y, float z, AddScorePos add) : addPos(add), score(s), pos{x, y, z} {}
 };
 
+// The running game's progress as one value: what a saved game, a calendar date or an event level
+// keeps of it, and what continuing one of them puts back.
+struct GameProgress {
+    std::int32_t score = 0;
+    std::int32_t stage = 1;
+    std::int32_t leftAddTimes = 0;
+    float stageTime = 0;
+    GridRows board;
+};
+
 struct ModeData {
     GridRows matrixData;
     std::int32_t score = 0;
@@ -52,6 +62,15 @@ struct ModeData {
 struct DiagonalModeData : ModeData {
     std::int32_t stage = 0;
     std::int32_t leftAddTimes = 0;
+
+    GameProgress Progress() const { return {score, stage, leftAddTimes, stageTime, matrixData}; }
+    void TakeProgress(GameProgress p) {
+        score = p.score;
+        stage = p.stage;
+        leftAddTimes = p.leftAddTimes;
+        stageTime = p.stageTime;
+        matrixData = std::move(p.board);
+    }
 };
 SAVE_RECORD(DiagonalModeData, matrixData, score, time, stageTime, stage, leftAddTimes)
 

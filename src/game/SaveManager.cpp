@@ -36,13 +36,8 @@ void SaveManager::SaveGame() {
     // Before a game is restored or started its board is empty; saving it would erase the saved game.
     if (game->GameState() == GameState::None || game->GameState() == GameState::Init) return;
     QuendraGame::DiagonalModeData dmd = mDiagonalModeData;
-    game->CopyMatrix(dmd.matrixData);
-    // A gain the screen has not handed back yet is part of the game being saved.
-    dmd.score = game->ScoreWithPending();
+    dmd.TakeProgress(game->Progress());
     dmd.time = game->GameTime();
-    dmd.stageTime = game->StageTime();
-    dmd.stage = game->Stage();
-    dmd.leftAddTimes = game->LeftAddTimes();
     SaveDiagonalData(dmd);
 }
 

@@ -119,6 +119,43 @@ TEST_F(EventStoresTest, EventLevelsAreKeyedByEventAndLevelAndKeepTheirFirstRecor
     EXPECT_EQ(events->GetEventDataStruct(11), nullptr);
 }
 
+// The records take the game's progress as one value: the score always, the rest only while the
+// target is not reached; a done record drops its board.
+template <class Record>
+void TakesProgress(Record& record, bool (Record::*isDone)() const) {
+    record.targetScore = 100;
+    QuendraGame::GameProgress p{60, 3, 2, 12.5f, {{{4, Quendra::MTColor::yellow, false}}}};
+    struct Case {
+        std::int32_t score;
+        bool completed;
+        bool done;
+    };
+    for (const Case c : {Case{60, false, false}, Case{60, true, true}, Case{100, false, true}}) {
+        SCOPED_TRACE(c.score);
+        record.matrixData = GridRows{};
+        record.stage = 1;
+        p.score = c.score;
+        if constexpr (std::is_same_v<Record, CalendarChallengeStruct>) record.UpdateChallengeState(c.completed, p);
+        else record.UpdateEventDataState(c.completed, p);
+        EXPECT_EQ(record.earnScore, c.score);
+        EXPECT_EQ((record.*isDone)(), c.done);
+        EXPECT_EQ(record.matrixData.has_value(), !c.done);
+        EXPECT_EQ(record.stage, c.done ? 1 : 3);
+        if (!c.done) {
+            EXPECT_EQ(*record.matrixData, p.board);
+            EXPECT_EQ(record.leftAddTimes, 2);
+            EXPECT_FLOAT_EQ(record.stageTime, 12.5f);
+        }
+    }
+}
+
+TEST(ProgressRecords, CalendarAndEventRecordsTakeTheProgressAsOneValue) {
+    CalendarChallengeStruct date;
+    TakesProgress(date, &CalendarChallengeStruct::IsCompleted);
+    EventActivityDataStruct level;
+    TakesProgress(level, &EventActivityDataStruct::IsCompleted);
+}
+
 TEST(CardMap, LevelRowsAreLookedUpByLevelNumber) {
     auto* cards = Parlow::Scripts::Game::CardMapManager::Instance();
     EXPECT_FALSE(cards->GetConfigById(3).has_value());

@@ -408,4 +408,51 @@ TEST_F(SessionTest, AStuckEndComesAfterTheLastAdditionFindsNoPair) {
     EXPECT_TRUE(Requested(Open(GameManager::GAME_WIN_VIEW)));
 }
 
+// Each kind of game saves the running progress as one value and its continuation puts back the
+// same score, stage, additions left, stage time and board.
+TEST_F(SessionTest, EveryContinuationPutsBackTheProgressItsSaveTook) {
+    for (GameType type : {GameType::Normal, GameType::Challenge, GameType::Event}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        Restart();
+        if (type == GameType::Challenge) EnterChallenge(100000);
+        if (type == GameType::Event) EnterEventLevel(4, 100000);
+        StartGame(type);
+        SetBoard({"55......."});
+        TapPair(0, 0, 1, 0);
+        eng->StepSeconds(1.6);
+        Quendra::EventManager::Send(Quendra::GameEvents::DiagonalStartNextStage());
+        ASSERT_EQ(game->Stage(), 2);
+        SetBoard({"12a4.....", "..39....."});
+        game->SetLeftAddTimes(3);
+        game->SetStageTime(42.5f);
+        const QuendraGame::GameProgress saved = game->Progress();
+        ASSERT_GT(saved.score, 0);
+        if (type == GameType::Normal) QuendraGame::SaveManager::Instance()->SaveGame();
+        if (type == GameType::Challenge) CalendarChallengeManager::Instance()->Save(false);
+        if (type == GameType::Event) EventActivityManager::Instance()->SaveEventProgData(false);
+        const std::vector<std::string> board = BoardText();
+
+        Restart();
+        screen->buildBoardOnNewGame = false;
+        if (type == GameType::Challenge) CalendarChallengeManager::Instance()->SetHasEnterDate(Quendra::TimeTool::GetDate());
+        if (type == GameType::Event) {
+            EventActivityManager::Instance()->SetCurEventParam(
+                QuendraGame::EventParam("20250302_easter", 0, 0, "UI_EASTER_EVENT_TITLE", {}, {}));
+            EventActivityManager::Instance()->SetCurEventLevelId(4);
+        }
+        StartGame(type);
+        if (type == GameType::Normal) game->FillHasLoadedGame();
+        if (type == GameType::Challenge)
+            game->FillLoadedChallengeGame(CalendarChallengeManager::Instance()->GetSelectDateCalendarChallengeStruct());
+        if (type == GameType::Event) game->FillLoadedEventGame(EventActivityManager::Instance()->GetEventDataStruct(4));
+        const QuendraGame::GameProgress back = game->Progress();
+        EXPECT_EQ(back.score, saved.score);
+        EXPECT_EQ(back.stage, 2);
+        EXPECT_EQ(back.leftAddTimes, 3);
+        EXPECT_FLOAT_EQ(back.stageTime, 42.5f);
+        EXPECT_EQ(BoardText(), board);
+        EXPECT_EQ(back.board, saved.board);
+    }
+}
+
 }  // namespace
