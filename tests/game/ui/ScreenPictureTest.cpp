@@ -7,7 +7,10 @@
 #include "frame/ConstDefine.h"
 #include "game/StatisticManager.h"
 #include "platform/backend/sdl/FrameRenderer.h"
+#include "platform/backend/sdl/SceneRenderer.h"
 #include "platform/backend/sdl/SdlBackend.h"
+
+#include <cstring>
 #include "game/ui/CalendarStageChangeView.h"
 #include "game/ui/ChallengeTargetBannerView.h"
 #include "game/ui/GameWinView.h"
@@ -133,6 +136,50 @@ TEST_P(DialogPictures, EveryDialogDrawsInBothSkins) {
 
 INSTANTIATE_TEST_SUITE_P(Skins, DialogPictures, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "dark" : "light"; });
+
+// Drawing only the bands that changed must give the very pixels of drawing everything: the game screen,
+// a dialog opening over it and the tweens running under both, frame after frame.
+TEST_F(ScreenPictureTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything) {
+    PlayAFewPairs();
+    backend::FrameRenderer tracked, full;
+    ASSERT_TRUE(tracked.Init(eng->screen().width, eng->screen().height));
+    ASSERT_TRUE(full.Init(eng->screen().width, eng->screen().height));
+    full.SetChangeTracking(false);
+    backend::SceneRenderer scene;
+    auto same = [&](int step) {
+        scene.Draw(*eng, tracked);
+        scene.Draw(*eng, full);
+        SDL_Surface* a = tracked.surface();
+        SDL_Surface* b = full.surface();
+        ASSERT_EQ(a->h, b->h);
+        for (int y = 0; y < a->h; ++y)
+            ASSERT_EQ(std::memcmp(static_cast<const char*>(a->pixels) + y * a->pitch,
+                                  static_cast<const char*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4),
+                      0)
+                << "row " << y << " differs at step " << step;
+    };
+    same(0);
+    const auto bandsBefore = tracked.bandsDrawn();
+    same(1);  // nothing moved: nothing drawn again
+    EXPECT_EQ(tracked.bandsDrawn(), bandsBefore);
+    EXPECT_FALSE(tracked.ChangedRows());
+    Tap(Screen()->pause);  // the pause window opens with its zoom and fades
+    for (int step = 2; step < 40; ++step) {
+        eng->StepFrames(1);
+        same(step);
+    }
+    int x1, y1, x2, y2;
+    ui->CloseUIWindow(std::string(Quendra::UI::PauseView::kFullClassName), true);
+    for (int step = 40; step < 70; ++step) {
+        if (step == 50 && FirstPair(x1, y1, x2, y2)) {
+            TapCell(x1, y1);
+            TapCell(x2, y2);
+        }
+        eng->StepFrames(1);
+        same(step);
+    }
+    EXPECT_LT(tracked.bandsDrawn(), full.bandsDrawn());
+}
 
 }  // namespace
 }  // namespace screentest

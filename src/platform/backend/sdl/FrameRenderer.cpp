@@ -159,6 +159,7 @@ bool FrameRenderer::Resize(int width, int height) {
     mCmds.clear();
     mVerts.clear();
     mIndices.clear();
+    mBandKeys.clear();
     DropTextures();
     mSoft.reset();
     mFrame = std::move(frame);
@@ -191,6 +192,60 @@ void FrameRenderer::BeginFrame(engine::Color clear) {
 
 // The frame is drawn in bands of rows, each small enough to stay in the processor's cache while every
 // command that touches it runs; commands keep their order within a band, so the result is the same.
+namespace {
+
+// A number that names one surface or texture for as long as it lives: a new one at a freed one's address
+// gets a new number, so a band that reads it is drawn again.
+std::uint64_t NextSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+std::uint64_t SerialOf(const SDL_Surface* s) {
+    if (!s) return 0;
+    auto* mut = const_cast<SDL_Surface*>(s);
+    if (!mut->userdata) mut->userdata = reinterpret_cast<void*>(static_cast<std::uintptr_t>(NextSerial()));
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(mut->userdata));
+}
+std::uint64_t SerialOf(SDL_Texture* t) {
+    if (!t) return 0;
+    void* u = SDL_GetTextureUserData(t);
+    if (!u) {
+        u = reinterpret_cast<void*>(static_cast<std::uintptr_t>(NextSerial()));
+        SDL_SetTextureUserData(t, u);
+    }
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(u));
+}
+template <class T>
+void Append(std::string& key, const T& v) {
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+}  // namespace
+
+void FrameRenderer::BandKey(std::string& key, int y0, int y1) const {
+    key.clear();
+    for (const Cmd& c : mCmds) {
+        if (std::max(c.dst.y, y0) >= std::min(c.dst.y + c.dst.h, y1)) continue;
+        Append(key, c.kind);
+        Append(key, c.dst);
+        switch (c.kind) {
+            case Cmd::Kind::Fill: Append(key, c.argb); break;
+            case Cmd::Kind::Blit:
+                Append(key, SerialOf(c.source));
+                Append(key, c.srcX);
+                Append(key, c.srcY);
+                Append(key, c.opaque);
+                Append(key, c.mod);
+                break;
+            case Cmd::Kind::Geometry:
+                Append(key, SerialOf(c.texture));
+                key.append(reinterpret_cast<const char*>(&mVerts[c.firstVert]), sizeof(SDL_Vertex) * c.vertCount);
+                key.append(reinterpret_cast<const char*>(&mIndices[c.firstIndex]), sizeof(int) * c.indexCount);
+                break;
+        }
+    }
+}
+
 void FrameRenderer::Execute() {
     if (mCmds.empty() || !mFrame) {
         mCmds.clear();
@@ -198,8 +253,20 @@ void FrameRenderer::Execute() {
     }
     SDL_Surface* frame = mFrame.get();
     const int pitch = PitchPixels(frame);
+    const int bands = (frame->h + kBandRows - 1) / kBandRows;
+    if (static_cast<int>(mBandKeys.size()) != bands) mBandKeys.assign(static_cast<std::size_t>(bands), std::string());
+    mChanged.reset();
+    std::string key;
     for (int by = 0; by < frame->h; by += kBandRows) {
         const int y0 = by, y1 = std::min(frame->h, by + kBandRows);
+        std::string& last = mBandKeys[static_cast<std::size_t>(by / kBandRows)];
+        BandKey(key, y0, y1);
+        // The frame still holds this band as it was drawn from the same commands.
+        if (mTrackChanges && !last.empty() && key == last) continue;
+        last.swap(key);
+        if (!mTrackChanges) last.clear();
+        ++mBandsDrawn;
+        mChanged = mChanged ? std::make_pair(mChanged->first, y1) : std::make_pair(y0, y1);
         bool sdlQueued = false;
         for (const Cmd& c : mCmds) {
             int cy0 = std::max(c.dst.y, y0), cy1 = std::min(c.dst.y + c.dst.h, y1);

@@ -94,6 +94,17 @@ public:
     std::uint32_t PixelAt(int x, int y);
     bool SavePng(const std::string& path);
 
+    // Bands of rows whose drawing is the same as in the frame before keep their pixels instead of being
+    // drawn again (on by default). Off, every band is drawn every frame.
+    void SetChangeTracking(bool on) {
+        mTrackChanges = on;
+        mBandKeys.clear();
+    }
+    // The rows (top-left origin, [first, end)) that the last finished frame changed; none when it
+    // changed nothing, so there is nothing to upload or present.
+    std::optional<std::pair<int, int>> ChangedRows() const { return mChanged; }
+    std::uint64_t bandsDrawn() const { return mBandsDrawn; }
+
     TextEngine& text() { return mText; }
     const RenderStats& stats() const { return mStats; }
     std::uint64_t frameIndex() const { return mFrameIndex; }
@@ -141,6 +152,13 @@ private:
     void DrawTextQuad(const TextDraw& d, TextBlock* block, float offX, float offY, float lenX, float lenY);
     IRect Clipped(IRect r) const;
 
+    // What decides a band's pixels, command by command: equal keys draw equal pixels.
+    void BandKey(std::string& key, int y0, int y1) const;
+
+    bool mTrackChanges = true;
+    std::vector<std::string> mBandKeys;
+    std::optional<std::pair<int, int>> mChanged;
+    std::uint64_t mBandsDrawn = 0;
     SurfacePtr mFrame;
     RendererPtr mSoft;
     std::vector<Cmd> mCmds;

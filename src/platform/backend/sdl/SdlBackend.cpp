@@ -42,6 +42,8 @@ struct SdlBackend::Impl {
     engine::Engine* eng = nullptr;
     engine::Signal<bool>::Id pauseSlot = 0;
     long long presented = 0;
+    // The window's picture was lost or the texture is new: the next frame goes up whole.
+    bool presentAll = true;
 
     void UpdateViewport(engine::Engine& e);
     bool OpenWindow();
@@ -168,8 +170,13 @@ void SdlBackend::PumpEvents(engine::Engine& eng) {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
             if (m->window) m->UpdateViewport(eng);
+            m->presentAll = true;
             continue;
         }
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+             e.window.event == SDL_WINDOWEVENT_SHOWN))
+            m->presentAll = true;
         m->input.Handle(e, eng);
     }
     m->input.Flush(eng);
@@ -199,8 +206,20 @@ void SdlBackend::Present(engine::Engine& eng) {
             engine::LogError("present: cannot make a ", surf->w, "x", surf->h, " texture: ", SDL_GetError());
             return;
         }
+        m->presentAll = true;
     }
-    SDL_UpdateTexture(m->frameTexture.get(), nullptr, surf->pixels, surf->pitch);
+    // A frame that changed nothing is not uploaded or presented: an idle screen costs almost nothing.
+    const auto rows = m->frame.ChangedRows();
+    if (!rows && !m->presentAll) return;
+    if (m->presentAll) {
+        SDL_UpdateTexture(m->frameTexture.get(), nullptr, surf->pixels, surf->pitch);
+    } else {
+        SDL_Rect changed{0, rows->first, surf->w, rows->second - rows->first};
+        SDL_UpdateTexture(m->frameTexture.get(), &changed,
+                          static_cast<const std::uint8_t*>(surf->pixels) + static_cast<std::ptrdiff_t>(rows->first) * surf->pitch,
+                          surf->pitch);
+    }
+    m->presentAll = false;
     SDL_SetRenderDrawColor(m->renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(m->renderer.get());
     SDL_Rect dst{v.x, v.y, v.w, v.h};

@@ -126,7 +126,8 @@ TEST_F(SceneTest, WindowFramesShowTheTemplate) {
     SurfacePtr shot = Shoot(opt, "scene_window.png");
     ASSERT_TRUE(shot) << "a window under " << (getenv("SDL_VIDEODRIVER") ? getenv("SDL_VIDEODRIVER") : "the default driver");
     EXPECT_TRUE(host->RealTime());
-    EXPECT_EQ(host->presentedFrames(), 3);
+    // Three frames of a still template: the first goes up, the two that change nothing are not presented.
+    EXPECT_EQ(host->presentedFrames(), 1);
     EXPECT_EQ(eng->screen().width, 1080) << "the screen is the renderer's output";
     EXPECT_EQ(eng->screen().height, 1920);
     CheckScene(shot.get());
