@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "profile/UserProxy.h"
+#include "services/NativeManager.h"
 
 namespace Quendra {
 
@@ -50,12 +51,24 @@ void GameFacade::Launch(std::shared_ptr<mvc::Mediator> loadingPageMediator) {
 // The running game's own saves (normal game, challenge, event) join these handlers with the game
 // managers; the accumulated ad revenue is saved whatever the game.
 void GameFacade::OnApplicationQuit() {
+    // A desktop window is closed rather than sent to the background, so quitting leaves the
+    // reminders behind as going to the background does.
+    ScheduleRemindersWhenWanted();
     if (auto* user = UserProxy()) user->SaveGoogleAdsTaichiData();
 }
 
 void GameFacade::OnApplicationPause(bool paused) {
-    if (!paused) return;
+    if (!paused) {
+        Parlow::Scripts::Native::NativeManager::Instance()->RemoveLocalNoti();
+        return;
+    }
+    ScheduleRemindersWhenWanted();
     if (auto* user = UserProxy()) user->SaveGoogleAdsTaichiData();
+}
+
+void GameFacade::ScheduleRemindersWhenWanted() {
+    auto* native = Parlow::Scripts::Native::NativeManager::Instance();
+    if (auto* user = UserProxy(); user && user->PopNoti() && native->AreNotificationsEnabled()) native->AddLocalNoti();
 }
 
 }  // namespace Quendra

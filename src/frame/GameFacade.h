@@ -32,6 +32,8 @@ protected:
     void InitializeController() override;
 
 private:
+    // The local reminders, when the player wants them and notifications are enabled.
+    void ScheduleRemindersWhenWanted();
     // Cleared when the facade goes, so a subscription outliving it does nothing.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

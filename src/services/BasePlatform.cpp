@@ -1,12 +1,18 @@
 #include "BasePlatform.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <random>
 
 #include "frame/LogManager.h"
 #include "frame/SingletonRegistry.h"
+#include "platform/android/DeviceId.h"
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/UrlOpener.h"
 
 namespace Quendra {
 
@@ -14,7 +20,7 @@ std::unique_ptr<BasePlatform> BasePlatform::instance;
 
 BasePlatform* BasePlatform::Instance() {
     if (!instance) {
-        instance = std::make_unique<BasePlatform>();
+        instance = std::make_unique<DesktopPlatform>();
         SingletonRegistry::Add([] { instance.reset(); });
     }
     instance->Init();
@@ -24,6 +30,82 @@ BasePlatform* BasePlatform::Instance() {
 void BasePlatform::Init() { LogManager::Log("BasePlatform Init..."); }
 
 std::string BasePlatform::GetPlatformName() { return "Android"; }
+
+void BasePlatform::SendMail(const std::string&, const std::string&, const std::string&) {
+    LogManager::Log("BasePlatform SendMail...");
+}
+
+void BasePlatform::Vibrate() { LogManager::Log("BasePlatform Vibrate..."); }
+
+void BasePlatform::Share(const std::string&, const std::string&, const std::string&) {
+    LogManager::Log("BasePlatform Share...");
+}
+
+void BasePlatform::RateUs(const std::string& storeUrl) {
+    LogManager::Log("BasePlatform RateUs...");
+    engine::UrlOpener::Open(storeUrl);
+}
+
+void BasePlatform::AddNoti(const std::string&, const std::string&) { LogManager::Log("BasePlatform AddNoti..."); }
+
+void BasePlatform::RemoveNoti() { LogManager::Log("BasePlatform RemoveNoti..."); }
+
+std::string BasePlatform::GetLanguage() { return engine::Application::SystemLanguage(); }
+
+std::string BasePlatform::GetDeviceId() { return android::DeviceId::Get(); }
+
+bool BasePlatform::IsMailAddress(const std::string& email) {
+    const auto at = email.find('@');
+    if (at == std::string::npos || at == 0 || email.find('@', at + 1) != std::string::npos) return false;
+    if (email.size() > 254) return false;
+    // Characters that would end the address inside a link (?, &, %, #, /, blanks) are not allowed.
+    for (std::size_t i = 0; i < at; ++i) {
+        const unsigned char c = static_cast<unsigned char>(email[i]);
+        if (!std::isalnum(c) && (c == 0 || !std::strchr(".!$'*+=^_`{|}~-", c))) return false;
+    }
+    if (email[0] == '.' || email[at - 1] == '.' || email.find("..") != std::string::npos) return false;
+    const std::string domain = email.substr(at + 1);
+    if (domain.empty() || domain.find('.') == std::string::npos) return false;
+    std::size_t start = 0;
+    while (start <= domain.size()) {
+        const auto dot = domain.find('.', start);
+        const std::string label = domain.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+        for (unsigned char c : label)
+            if (!std::isalnum(c) && c != '-') return false;
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return true;
+}
+
+std::string BasePlatform::PercentEncode(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> BasePlatform::MailUrl(const std::string& email, const std::string& subject,
+                                                  const std::string& body) {
+    if (!IsMailAddress(email)) return std::nullopt;
+    return "mailto:" + email + "?subject=" + PercentEncode(subject) + "&body=" + PercentEncode(body);
+}
+
+void DesktopPlatform::SendMail(const std::string& email, const std::string& subject, const std::string& body) {
+    if (auto url = MailUrl(email, subject, body))
+        engine::UrlOpener::Open(*url);
+    else
+        engine::LogError("mail: the support address is not a mail address; nothing opened");
+}
 
 bool BasePlatform::IsNotchScreen() { return false; }
 

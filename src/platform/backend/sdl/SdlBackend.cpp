@@ -15,6 +15,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/UrlOpener.h"
 #include "platform/engine/ui/Audio.h"
 
 namespace backend {
@@ -30,7 +31,7 @@ bool EnvSet(const char* name) {
 
 struct SdlBackend::Impl {
     SdlOptions opt;
-    bool videoUp = false, started = false;
+    bool videoUp = false, started = false, ownsUrlOpener = false;
     WindowPtr window;
     RendererPtr renderer;
     TexturePtr frameTexture;
@@ -159,6 +160,15 @@ bool SdlBackend::Init(engine::Engine& eng) {
             m->pauseSlot = eng.OnPause().Connect([raw](bool paused) { raw->PauseAll(paused); });
         }
     }
+    // Links go to the desktop's browser or mail program only from a real window.
+    if (!m->opt.offscreen) {
+        engine::UrlOpener::SetHandler([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) == 0) return true;
+            engine::LogError("open link: SDL: ", SDL_GetError());
+            return false;
+        });
+        m->ownsUrlOpener = true;
+    }
     m->started = true;
     return true;
 }
@@ -242,6 +252,8 @@ bool SdlBackend::RealTime() const { return !m->opt.offscreen; }
 void SdlBackend::Shutdown() {
     if (!m) return;
     if (m->started) SceneRenderer::RemoveTextMeasurer();
+    if (m->ownsUrlOpener) engine::UrlOpener::SetHandler(nullptr);
+    m->ownsUrlOpener = false;
     if (m->audio) {
         // Only an engine that is still the current one is touched; a finished one took its slots with it.
         if (m->eng && engine::Engine::HasCurrent() && &engine::Engine::Current() == m->eng) {
