@@ -7,6 +7,7 @@
 #include "frame/ui/UIScriptCommands.h"
 #include "game/ui/GameScriptCommands.h"
 #include "game/ui/GameUiTypes.h"
+#include "services/ui/ServicesUiTypes.h"
 #include "platform/backend/headless/Host.h"
 #if QUENDRA_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     // The game screen's window types, and the script commands that start and play a game.
     Quendra::UI::RegisterGameUiTypes();
     Quendra::UI::RegisterGameScriptCommands();
+    // The rating prompt and the consent window.
+    Quendra::UI::RegisterServicesUiTypes();
     if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -8,6 +8,7 @@
 #include "game/StatisticManager.h"
 #include "game/UndoManager.h"
 #include "services/ABTestManager.h"
+#include "services/RateController.h"
 
 namespace QuendraGame {
 
@@ -17,6 +18,7 @@ void InitGameManagers() {
     StatisticManager::Instance()->Init();
     SaveManager::Instance()->Init();
     UndoManager::Instance()->Init();
+    Parlow::Scripts::Rate::RateController::Instance()->Init();
     CalendarChallengeManager::Instance()->Init();
     EventActivityManager::Instance()->Init();
     Parlow::Scripts::Game::CardMapManager::Instance()->Init();

@@ -21,6 +21,7 @@
 #include "services/GameAdsManager.h"
 #include "services/GameLogManager.h"
 #include "services/NativeManager.h"
+#include "services/RateController.h"
 #include "platform/rx/Timers.h"
 #include "platform/tween/Shortcuts.h"
 #include "profile/UserProxy.h"
@@ -128,8 +129,10 @@ void GameWinView::OnOpen() {
 
     StartLight();
 
-    // At most one pop-up. The rating prompt comes with the rating service; until then the interstitial.
-    if (AdsManager::Instance()->IsInterstitialAdReady()) {
+    // At most one pop-up: the rating prompt when it is due, else the interstitial.
+    if (Parlow::Scripts::Rate::RateController::Instance()->CheckRateOpen(nullptr)) {
+        if (auto* ui = UIManager::Instance()) ui->OpenUIWindow(RATE_US_VIEW, true);
+    } else if (AdsManager::Instance()->IsInterstitialAdReady()) {
         if (auto* ui = UIManager::Instance()) ui->LockTouch();
         // Not tied to the window: it fires even when the player has already left.
         rx::Timer(2).Subscribe([] {
