@@ -1,0 +1,4 @@
+#pragma once
+
+// Reserved for the platform's tracking log; empty.
+class PlatformTrackingLog {};
