@@ -137,7 +137,8 @@ TEST_P(DialogPictures, EveryDialogDrawsInBothSkins) {
 INSTANTIATE_TEST_SUITE_P(Skins, DialogPictures, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "dark" : "light"; });
 
-// Drawing only the bands that changed must give the very pixels of drawing everything: the game screen,
+// Drawing only the bands that changed, and only what lies on screen, must give the very pixels of drawing
+// everything everywhere: the game screen,
 // a dialog opening over it and the tweens running under both, frame after frame.
 TEST_F(ScreenPictureTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything) {
     PlayAFewPairs();
@@ -145,10 +146,11 @@ TEST_F(ScreenPictureTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEvery
     ASSERT_TRUE(tracked.Init(eng->screen().width, eng->screen().height));
     ASSERT_TRUE(full.Init(eng->screen().width, eng->screen().height));
     full.SetChangeTracking(false);
-    backend::SceneRenderer scene;
+    backend::SceneRenderer scene, everything;
+    everything.SetCulling(false);
     auto same = [&](int step) {
         scene.Draw(*eng, tracked);
-        scene.Draw(*eng, full);
+        everything.Draw(*eng, full);
         SDL_Surface* a = tracked.surface();
         SDL_Surface* b = full.surface();
         ASSERT_EQ(a->h, b->h);

@@ -1,5 +1,6 @@
 #include "SceneRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/Engine.h"
@@ -68,16 +69,43 @@ void SceneRenderer::Draw(engine::Engine& eng, FrameRenderer& frame) {
     mQueue.Build(eng);
     mDrawn = 0;
     const float w = static_cast<float>(frame.width()), h = static_cast<float>(frame.height());
+    const engine::Rect whole = engine::Rect::MinMax(0, 0, w, h);
     for (const engine::DrawItem& item : mQueue.items()) {
         if (!item.visible || item.alpha <= 0) continue;
         engine::Affine2 view = ViewToScreen(item.view, w, h);
+        engine::Rect area = whole;
         if (item.clipped) {
             engine::Vector2 a = view.Apply(item.clip.min()), b = view.Apply(item.clip.max());
-            frame.SetClip(engine::Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)));
-        } else {
-            frame.SetClip(std::nullopt);
+            area = engine::Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
         }
         engine::Affine2 toScreen = view * item.world;
+        if (mCull && item.kind != engine::DrawKind::Particles) {
+            engine::Rect r = item.rect;
+            // A text may run past its box unless it wraps and truncates inside it.
+            if (item.kind == engine::DrawKind::Text) {
+                const engine::Text* t = item.textGraphic();
+                const bool confined = t->horizontalOverflow == engine::HorizontalWrapMode::Wrap &&
+                                      t->verticalOverflow == engine::VerticalWrapMode::Truncate;
+                if (!confined) {
+                    const float m = std::max({r.width, r.height, static_cast<float>(t->fontSize) * 4});
+                    r = engine::Rect::MinMax(r.xMin() - m, r.yMin() - m, r.xMax() + m, r.yMax() + m);
+                }
+            }
+            const engine::Vector2 c[4] = {toScreen.Apply({r.xMin(), r.yMin()}), toScreen.Apply({r.xMax(), r.yMin()}),
+                                          toScreen.Apply({r.xMin(), r.yMax()}), toScreen.Apply({r.xMax(), r.yMax()})};
+            float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+            for (const auto& p : c) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y);
+                y1 = std::max(y1, p.y);
+            }
+            // Only finite bounds can be judged; anything else is left to the drawing, which skips it.
+            const bool finite = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+            if (finite && (x1 <= area.xMin() || x0 >= area.xMax() || y1 <= area.yMin() || y0 >= area.yMax())) continue;
+        }
+        if (item.clipped) frame.SetClip(area);
+        else frame.SetClip(std::nullopt);
         switch (item.kind) {
             case engine::DrawKind::Image: {
                 const engine::Image* img = item.image();

@@ -16,6 +16,8 @@ public:
     void Draw(engine::Engine& eng, FrameRenderer& frame);
     // How many things the last frame drew (images, texts and particles).
     std::size_t drawnItems() const { return mDrawn; }
+    // Things wholly outside the frame or their clip are skipped before any drawing work (on by default).
+    void SetCulling(bool on) { mCull = on; }
 
     // Makes the engine's text layout measure with these fonts, so layout and drawing agree.
     static void InstallTextMeasurer(TextEngine& text);
@@ -24,6 +26,7 @@ public:
 private:
     engine::RenderQueue mQueue;
     std::size_t mDrawn = 0;
+    bool mCull = true;
 };
 
 }  // namespace backend
