@@ -29,6 +29,8 @@ void UserProxy::OnRegister() {
 }
 
 void UserProxy::Init() {
+    // What a start sets goes to disk in one write, not one per field.
+    mHoldUserSaves = true;
     const std::int64_t now = TimeTool::GetCurTimeStamp();
     if (userData.regTimeStamp <= 0) SetRegTimeStamp(now);
     if (userData.regTimeStamp <= LEGACY_PLAYER_REG_TIME) {
@@ -38,6 +40,11 @@ void UserProxy::Init() {
     }
     if (userData.userId.empty()) SetUserId(BasePlatform::Instance()->GetUdid());
     SetLastLoginTimeStamp(now);
+    mHoldUserSaves = false;
+    if (mUserSaveHeld) {
+        mUserSaveHeld = false;
+        SaveUserData();
+    }
 }
 
 // ---- profile
@@ -109,7 +116,13 @@ void UserProxy::SetDarkMode(bool v) { SetSetting(&SettingData::darkMode, v); }
 
 // ---- saving
 
-void UserProxy::SaveUserData() { save::SaveFile::Save(USER_DATA_SAVE_KEY, userData); }
+void UserProxy::SaveUserData() {
+    if (mHoldUserSaves) {
+        mUserSaveHeld = true;
+        return;
+    }
+    save::SaveFile::Save(USER_DATA_SAVE_KEY, userData);
+}
 void UserProxy::SaveSettingData() { save::SaveFile::Save(SETTING_DATA_SAVE_KEY, settingData); }
 void UserProxy::SaveLogData() { save::SaveFile::Save(LOG_DATA_SAVE_KEY, logData); }
 void UserProxy::SaveGoogleAdsTaichiData() {

@@ -166,6 +166,7 @@ public:
     save::Settings mGoogleAdsTaichiSettings;
 
 private:
+    bool mHoldUserSaves = false, mUserSaveHeld = false;
     template <class M, class V>
     void SetUser(M UserData::*field, V&& value) {
         userData.*field = std::forward<V>(value);

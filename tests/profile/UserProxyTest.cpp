@@ -66,6 +66,22 @@ TEST_F(UserProxyTest, FirstStartHasDefaultsAndIsOnDisk) {
     EXPECT_TRUE(std::filesystem::exists(dir + "/" + save::SaveFile::kDefaultFile));
 }
 
+TEST_F(UserProxyTest, AFirstStartWritesTheProfileOnce) {
+    int writes = 0;
+    save::SaveFile::SetFaultHookForTesting([&](save::WriteStep step) {
+        if (step == save::WriteStep::Rename) ++writes;
+        return false;
+    });
+    UserProxy* u = Start();
+    save::SaveFile::SetFaultHookForTesting({});
+    ASSERT_NE(u, nullptr);
+    // The id, the registration and the login time of a new player go to disk together.
+    EXPECT_EQ(writes, 1);
+    EXPECT_FALSE(u->UserId().empty());
+    save::SaveFile::ResetCache();
+    EXPECT_EQ(save::SaveFile::Load(UserProxy::USER_DATA_SAVE_KEY, UserData{}).userId, u->UserId());
+}
+
 TEST_F(UserProxyTest, RestartWithSameDataFolderGivesSameProfile) {
     UserProxy* u = Start();
     const std::string id = u->UserId();
