@@ -35,6 +35,12 @@ public:
         return mInstance;
     }
 
+    // Whether the instance has been made, without making it.
+    static bool HasInstance() {
+        std::lock_guard<std::mutex> lock(mLock);
+        return mInstance != nullptr;
+    }
+
     virtual void Init() {}
     void OnSingletonCreate() override {}
 

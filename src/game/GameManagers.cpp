@@ -8,11 +8,14 @@
 #include "game/StatisticManager.h"
 #include "game/UndoManager.h"
 #include "services/ABTestManager.h"
+#include "services/AdjustManager.h"
 #include "services/RateController.h"
 
 namespace QuendraGame {
 
 void InitGameManagers() {
+    // The attribution relay first; it also starts the advertisements.
+    Parlow::Scripts::AdjustManager::Instance()->Init();
     Parlow::Scripts::Game::ABTestManager::Instance()->Init();
     GameManager::Instance()->Init();
     StatisticManager::Instance()->Init();

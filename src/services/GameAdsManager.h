@@ -10,6 +10,8 @@ namespace Parlow::Scripts::Ads {
 // are here, recorded in order; the placement rules and the rewards come with the advertisement services.
 class GameAdsManager : public Quendra::Singleton<GameAdsManager> {
 public:
+    // Starts the advertisement layer; the argument is not used.
+    void InitByAuth(bool) { Init(); }
     // An interstitial for a placement.
     void ShowInterAds(const std::string& pos);
     // A rewarded advertisement for a placement; false while none is loaded (always, for now).

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,54 @@ std::optional<std::string> GameSettings::Get(const std::string& envName, const s
         return std::nullopt;
     }
     return it->get<std::string>();
+}
+
+std::string GameSettings::EnvName(const std::string& fileKey) {
+    std::string env = "QUENDRA_";
+    for (char c : fileKey) env += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return env;
+}
+
+std::optional<std::string> GameSettings::Get(const std::string& fileKey) { return Get(EnvName(fileKey), fileKey); }
+
+std::optional<std::string> GameSettings::GetChecked(const std::string& fileKey,
+                                                    bool (*isWellFormed)(const std::string&), const char* form) {
+    auto v = Get(fileKey);
+    if (v && isWellFormed && !isWellFormed(*v)) {
+        engine::LogError("settings: '", fileKey, "' is not ", form, "; ignoring it");
+        return std::nullopt;
+    }
+    return v;
+}
+
+bool GameSettings::IsLowerAlnum(const std::string& v, std::size_t n) {
+    if (v.size() != n) return false;
+    for (char c : v)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+bool GameSettings::IsHex(const std::string& v, std::size_t n) {
+    if (v.size() != n) return false;
+    for (char c : v)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+bool GameSettings::IsKeyText(const std::string& v, std::size_t n) {
+    if (v.size() != n) return false;
+    for (char c : v)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_')) return false;
+    return true;
+}
+
+bool GameSettings::IsUuid(const std::string& v) {
+    if (v.size() != 36) return false;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? v[i] != '-' : !std::isxdigit(static_cast<unsigned char>(v[i]))) return false;
+    }
+    return true;
 }
 
 std::string GameSettings::GetOrCreateLocalSecret(const std::string& fileName, std::size_t length) {

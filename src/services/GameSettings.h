@@ -11,6 +11,20 @@ class GameSettings {
 public:
     // The value of envName when set and non-empty, else the file's fileKey; none when neither is set.
     static std::optional<std::string> Get(const std::string& envName, const std::string& fileKey);
+    // A setting by its file key; the environment variable is QUENDRA_ followed by the key in capitals.
+    static std::optional<std::string> Get(const std::string& fileKey);
+    // As Get, but a value that is not of the expected form is refused with one error line that names
+    // the setting and the form, never the value.
+    static std::optional<std::string> GetChecked(const std::string& fileKey, bool (*isWellFormed)(const std::string&),
+                                                 const char* form);
+    static std::string EnvName(const std::string& fileKey);
+    // Form checks of account settings: exactly n characters of lowercase letters and digits, of
+    // hexadecimal digits, or of letters, digits, "-" and "_"; a UUID in its text form.
+    static bool IsLowerAlnum(const std::string& v, std::size_t n);
+    static bool IsHex(const std::string& v, std::size_t n);
+    static bool IsKeyText(const std::string& v, std::size_t n);
+    static bool IsUuid(const std::string& v);
+
     // The settings file's path.
     static std::string SettingsFilePath();
 

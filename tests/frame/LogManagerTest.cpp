@@ -4,6 +4,7 @@
 #include "frame/LogManager.h"
 #include "services/FacebookManager.h"
 #include "services/FirebaseManager.h"
+#include "services/AnalyticsFiles.h"
 
 using Quendra::LogManager;
 using Quendra::QuendraLog;
@@ -39,9 +40,14 @@ TEST_F(LogManagerTest, ThirdPartyStartInitsSocialThenAnalytics) {
     LogManager::Init3rdLogSDK();
     ASSERT_NE(Quendra::FacebookManager::Instance(), nullptr);
     ASSERT_NE(Quendra::FirebaseManager::Instance(), nullptr);
-    EXPECT_EQ(Quendra::FacebookManager::Instance()->InitCount(), 1);
-    EXPECT_EQ(Quendra::FirebaseManager::Instance()->InitCount(), 1);
+    // Not ready inside the call: the analytics service answers later, on the main thread.
     EXPECT_FALSE(Quendra::FirebaseManager::Instance()->isFirebaseInitSucceed);
     // Facebook's object was made first.
     EXPECT_EQ(eng->roots().front()->name(), "FacebookManager");
+    servicestest::Settle();
+    EXPECT_TRUE(Quendra::FirebaseManager::Instance()->isFirebaseInitSucceed);
+    eng->StepFrames(1);
+    const auto social = servicestest::SocialLines();
+    ASSERT_FALSE(social.empty());
+    EXPECT_EQ(social.front().value("activate", false), true);
 }

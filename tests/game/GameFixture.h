@@ -20,6 +20,7 @@
 #include "frame/FrameTypes.h"
 #include "frame/GameEvents.h"
 #include "frame/GameFacade.h"
+#include "frame/LogManager.h"
 #include "frame/NotiName.h"
 #include "frame/ParlowConst.h"
 #include "frame/assets/PoolManager.h"
@@ -39,6 +40,7 @@
 #include "services/ABTestManager.h"
 #include "services/AdsManager.h"
 #include "services/GameAdsManager.h"
+#include "services/AnalyticsFiles.h"
 #include "services/GameLogManager.h"
 #include "tables/TableManager.h"
 
@@ -215,6 +217,7 @@ protected:
         if (beforeManagers) beforeManagers();
         root = bundle::Instantiate("Assets/Game/GameRes/Scenes/scene_main.prefab");
         ASSERT_NE(root, nullptr);
+        Quendra::LogManager::Init3rdLogSDK();
         QuendraGame::InitGameManagers();
         game = GameManager::Instance();
         ui = Quendra::UI::UIManager::Find();
@@ -283,7 +286,11 @@ protected:
         eng->StepSeconds(0.15);
     }
     Parlow::Scripts::Ads::GameAdsManager* Ads() { return Parlow::Scripts::Ads::GameAdsManager::Instance(); }
-    const std::vector<std::string>& Analytics() { return Parlow::Scripts::Log::GameLogManager::Instance()->RecordedEvents(); }
+    // How many analytics events of that name the run has written.
+    long AnalyticsCount(const std::string& name) {
+        const auto names = servicestest::AnalyticsNames();
+        return std::count(names.begin(), names.end(), name);
+    }
 
     std::function<void()> beforeManagers;
     std::string bundleDir;

@@ -66,7 +66,7 @@ TEST_F(SessionTest, AGameStartOpensTheScreenAndAsksForTheStartAdvertisement) {
     StartGame(GameType::Event);
     EXPECT_EQ(game->LeftAddTimes(), 5);
     // The guide event goes out once per player.
-    EXPECT_EQ(std::count(Analytics().begin(), Analytics().end(), "ShowGame_Diagonal"), 1);
+    EXPECT_EQ(AnalyticsCount("ShowGame_Diagonal"), 1);
 }
 
 TEST_F(SessionTest, AnEventLevelRemembersTheCardOnTheMap) {
@@ -139,7 +139,7 @@ TEST_F(SessionTest, AClearedBoardLeadsToTheStageBannerAndTheNextStage) {
     EXPECT_TRUE(save::SaveFile::Load<std::vector<QuendraGame::DiagonalModeSnapshot>>(
                     QuendraGame::UndoManager::DIAGONAL_MODE_UNDO_KEY, {{}}, QuendraGame::UndoManager::UNDO_FILE)
                     .empty());
-    EXPECT_NE(std::find(Analytics().begin(), Analytics().end(), "WinStage"), Analytics().end());
+    EXPECT_GE(AnalyticsCount("WinStage"), 1);
 }
 
 TEST_F(SessionTest, AChallengeGoesOnToItsNextStageWithFiveAdditions) {
@@ -180,7 +180,7 @@ TEST_F(SessionTest, AReachedTargetWinsTheChallengeAndSavesItCompleted) {
     eng->StepSeconds(2.05);
     EXPECT_EQ(AdCount("challenge_win"), 1);
     EXPECT_EQ(ui->LockTouchCount(), 0);
-    EXPECT_NE(std::find(Analytics().begin(), Analytics().end(), "WinGame"), Analytics().end());
+    EXPECT_GE(AnalyticsCount("WinGame"), 1);
     // A later gain neither reopens the window nor ends the game again.
     game->AddScore(12, AddScorePos::Normal);
     eng->StepSeconds(1.5);
@@ -272,7 +272,7 @@ TEST_F(SessionTest, AStuckChallengeOrEventLosesAndLeavesTheSavedNormalGame) {
         EXPECT_TRUE(Requested(std::string("close ") + c.window)) << c.window;
         EXPECT_EQ(BoardText(), std::vector<std::string>{"12......."});
     }
-    EXPECT_EQ(std::count(Analytics().begin(), Analytics().end(), "ReviveGame"), 2);
+    EXPECT_EQ(AnalyticsCount("ReviveGame"), 2);
 }
 
 TEST_F(SessionTest, TheForcedWinEndsTheStageOnce) {
@@ -324,7 +324,7 @@ TEST_F(SessionTest, ARestartFoldsTheRecordInAndStartsWithoutUndoSteps) {
     EXPECT_TRUE(user->CanAdsShow());
     EXPECT_EQ(screen->Count(Quendra::NotiName::INIT_NEW_GAME), 1);
     EXPECT_EQ(game->GameState(), GameState::Running);  // the screen built the new board
-    EXPECT_NE(std::find(Analytics().begin(), Analytics().end(), "StartNewGame"), Analytics().end());
+    EXPECT_GE(AnalyticsCount("StartNewGame"), 1);
     const int undos = user->UndoItemNum();
     Quendra::EventManager::Send(Quendra::GameEvents::Undo());
     EXPECT_EQ(user->UndoItemNum(), undos);

@@ -5,6 +5,8 @@
 #include "ProfileFixture.h"
 #include "frame/LogManager.h"
 #include "frame/NotiName.h"
+#include "services/AnalyticsFiles.h"
+#include "services/FirebaseManager.h"
 #include "services/GameLogManager.h"
 
 using Quendra::NotiName;
@@ -254,13 +256,13 @@ TEST_F(UserProxyTest, EventEntryNoticeOnlyWhenViewChrisEndSetTrue) {
 
 TEST_F(UserProxyTest, SoundAndMusicChangesReportedToAnalytics) {
     UserProxy* u = Start();
-    auto* logs = Parlow::Scripts::Log::GameLogManager::Instance();
-    ASSERT_TRUE(logs->RecordedEvents().empty());  // loading the settings reports nothing
+    Quendra::FirebaseManager::Instance()->Init();
+    ASSERT_TRUE(servicestest::AnalyticsNames().empty());  // loading the settings reports nothing
     u->SetSoundOpened(false);
     u->SetMusicOpened(true);
     u->SetSoundOpened(true);
     u->SetMusicOpened(false);
-    EXPECT_EQ(logs->RecordedEvents(),
+    EXPECT_EQ(servicestest::AnalyticsNames(),
               (std::vector<std::string>{"Click_Sound_Off", "Click_Music_On", "Click_Sound_On", "Click_Music_Off"}));
 }
 

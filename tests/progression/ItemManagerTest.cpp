@@ -11,6 +11,8 @@
 #include "progression/RewardDataWrapper.h"
 #include "services/GameAdsManager.h"
 #include "services/GameLogManager.h"
+#include "services/AnalyticsFiles.h"
+#include "services/FirebaseManager.h"
 
 using namespace Parlow::Scripts::Game;
 
@@ -34,6 +36,7 @@ protected:
         notes = std::make_shared<ItemNotes>();
         Quendra::GameFacade::Instance()->RegisterMediator(notes);
         items = ItemManager::Instance();
+        Quendra::FirebaseManager::Instance()->Init();
         use = &QuendraGame::GameManager::Instance()->SingleUseData();
     }
     const std::vector<std::string>& Rv() { return Parlow::Scripts::Ads::GameAdsManager::Instance()->RvAdRequests(); }
@@ -99,8 +102,7 @@ TEST_F(ItemTest, ASpendLowersTheCountCountsALifetimeUseAndReportsIt) {
     items->ConsumeItem(ItemType::Hint, 1);
     EXPECT_EQ(user->HintItemNum(), 4);
     EXPECT_EQ(user->UseHintCount(), 3);
-    const auto& events = Parlow::Scripts::Log::GameLogManager::Instance()->RecordedEvents();
-    EXPECT_EQ(events, (std::vector<std::string>{"useHint3", "UseTools"}));
+    EXPECT_EQ(servicestest::AnalyticsNames(), (std::vector<std::string>{"useHint3", "UseTools"}));
     ASSERT_EQ(notes->params.size(), 1u);
     EXPECT_FALSE(notes->params[0].isAnim);
     EXPECT_EQ(notes->params[0].itemType, ItemType::Hint);

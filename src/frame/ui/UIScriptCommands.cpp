@@ -7,11 +7,13 @@
 #include "frame/Commands.h"
 #include "frame/FrameTypes.h"
 #include "frame/GameFacade.h"
+#include "frame/LogManager.h"
 #include "frame/ParlowConst.h"
 #include "platform/backend/headless/ScriptRunner.h"
 #include "platform/bundle/BundleManager.h"
 #include "platform/bundle/TemplateAsset.h"
 #include "platform/engine/Log.h"
+#include "services/GameLogManager.h"
 #include "tables/TableManager.h"
 
 namespace Quendra::UI {
@@ -78,7 +80,10 @@ void StartMainScene() {
         engine::LogError("StartMainScene: no main scene at ", kMainScene);
         return;
     }
+    // The social and analytics relays, then the profile and the catalogue.
+    LogManager::Init3rdLogSDK();
     if (auto* facade = GameFacade::Instance()) facade->SendNotification(Commands::INIT_PROXIES);
+    Parlow::Scripts::Log::GameLogManager::Instance()->Init();
     // The texts arrive a frame later; windows opened from then on show them. A bundle without the
     // table file (a test's own) simply shows the text codes.
     if (bundle::BundleManager::Instance().Exists(ParlowConst::Res::TABLE))

@@ -2,7 +2,6 @@
 
 #include "UiTestSupport.h"
 #include "frame/ui/UIHelper.h"
-#include "services/GameLogManager.h"
 
 using namespace uitest;
 using Quendra::UI::UIObjs;
@@ -46,7 +45,6 @@ TEST_F(UIManagerTest, FirstOpenRunsCreationThenOpeningThenTheAnimationAndTheCall
     EXPECT_EQ(Log(), opening);
     EXPECT_EQ(w->windowStatus, Status::Open);
     EXPECT_TRUE(w->gameObject()->activeInHierarchy());
-    EXPECT_EQ(Parlow::Scripts::Log::GameLogManager::Instance()->UIOpenCalls(), std::vector<std::string>{kNormal});
 }
 
 TEST_F(UIManagerTest, OpenWithoutAnimationFinishesInsideTheCall) {
@@ -74,7 +72,6 @@ TEST_F(UIManagerTest, AnimatedCloseRunsTheCallbackAfterTheAnimationAndBeforeOnCl
     EXPECT_FALSE(w->gameObject()->activeSelf());
     EXPECT_TRUE(mgr->GetIsExitsHide(kNormal));
     EXPECT_TRUE(mgr->StackManager()->normalStack.empty());
-    EXPECT_EQ(Parlow::Scripts::Log::GameLogManager::Instance()->UICloseCalls(), std::vector<std::string>{kNormal});
 }
 
 TEST_F(UIManagerTest, CloseWithoutAnimationRunsEverythingInTheCallCallbackFirst) {

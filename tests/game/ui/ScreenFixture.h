@@ -22,6 +22,7 @@
 #include "frame/FrameTypes.h"
 #include "frame/GameEvents.h"
 #include "frame/GameFacade.h"
+#include "frame/LogManager.h"
 #include "frame/NotiName.h"
 #include "frame/ParlowConst.h"
 #include "frame/ui/UIManager.h"
@@ -112,6 +113,7 @@ protected:
         if (beforeManagers) beforeManagers();
         root = bundle::Instantiate("Assets/Game/GameRes/Scenes/scene_main.prefab");
         ASSERT_NE(root, nullptr);
+        Quendra::LogManager::Init3rdLogSDK();
         QuendraGame::InitGameManagers();
         game = GameManager::Instance();
         ui = Quendra::UI::UIManager::Find();
