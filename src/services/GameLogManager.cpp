@@ -1,5 +1,6 @@
 #include "GameLogManager.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "frame/GameFacade.h"
@@ -272,40 +273,42 @@ void GameLogManager::SendGuideLog(const std::string& eventKey) {
 
 // ---- milestones
 
+namespace {
+
+// The milestone event "<prefix><n>" when the counter stands at one of the listed values.
+bool Milestone(int n, std::initializer_list<int> at, const char* prefix, std::string& name) {
+    if (std::find(at.begin(), at.end(), n) == at.end()) return false;
+    name = prefix + std::to_string(n);
+    return true;
+}
+
+}  // namespace
+
 void GameLogManager::SendViewWinLog() {
-    auto* user = Profile();
-    if (!user) return;
-    const int n = user->ViewNormalWinCount();
-    if (n == 1 || n == 2 || n == 3 || n == 5) SendBaseOnly("ShowWinGame" + std::to_string(n));
+    std::string name;
+    if (auto* user = Profile(); user && Milestone(user->ViewNormalWinCount(), {1, 2, 3, 5}, "ShowWinGame", name))
+        SendBaseOnly(name);
 }
 
 void GameLogManager::SendPassStageLog() {
-    auto* user = Profile();
-    if (!user) return;
-    const int n = user->PassStageNum();
-    if (n == 3 || n == 4) SendBaseOnly("enterStage" + std::to_string(n));
+    std::string name;
+    if (auto* user = Profile(); user && Milestone(user->PassStageNum(), {3, 4}, "enterStage", name)) SendBaseOnly(name);
 }
 
 void GameLogManager::SendUseUndoLog() {
-    auto* user = Profile();
-    if (!user) return;
-    const int n = user->UseUndoCount();
-    if (n == 3 || n == 5) SendBaseOnly("useUndo" + std::to_string(n));
+    std::string name;
+    if (auto* user = Profile(); user && Milestone(user->UseUndoCount(), {3, 5}, "useUndo", name)) SendBaseOnly(name);
 }
 
 void GameLogManager::SendUseHintLog() {
-    auto* user = Profile();
-    if (!user) return;
-    const int n = user->UseHintCount();
-    if (n == 3 || n == 5) SendBaseOnly("useHint" + std::to_string(n));
+    std::string name;
+    if (auto* user = Profile(); user && Milestone(user->UseHintCount(), {3, 5}, "useHint", name)) SendBaseOnly(name);
 }
 
 void GameLogManager::SendRvWatchedLog() {
+    std::string name;
     auto* user = Profile();
-    if (!user) return;
-    const int n = user->RvAdWatched();
-    if (n != 10 && n != 30 && n != 50 && n != 100) return;
-    const std::string name = "Rv_Watch" + std::to_string(n);
+    if (!user || !Milestone(user->RvAdWatched(), {10, 30, 50, 100}, "Rv_Watch", name)) return;
     SendBaseOnly(name);
     if (auto* fb = Quendra::FacebookManager::Instance()) fb->FBLogEvent(name, 0);
 }

@@ -14,9 +14,9 @@ struct Parameter {
     Value value;
 };
 
-// JSON text forms appended to a line, written by hand because each event builds one on the game's
-// thread. Text is escaped and invalid UTF-8 becomes U+FFFD, so every line stays valid JSON; a double
-// always carries a "." or an exponent so it reads back as a double; a non-finite double is null.
+// JSON text forms appended to a line, written straight to text because each event builds one on the
+// game's thread. Text is escaped and invalid UTF-8 becomes U+FFFD, so every line stays valid JSON; a
+// double always carries a "." or an exponent so it reads back as a double; a non-finite double is null.
 void AppendJsonString(std::string& out, std::string_view text);
 void AppendJsonInt(std::string& out, std::int64_t v);
 void AppendJsonDouble(std::string& out, double v);
