@@ -8,6 +8,8 @@
 #include "game/ui/GameScriptCommands.h"
 #include "game/ui/GameUiTypes.h"
 #include "services/ui/ServicesUiTypes.h"
+#include "lobby/EventScriptCommands.h"
+#include "lobby/EventUiTypes.h"
 #include "platform/backend/headless/Host.h"
 #if QUENDRA_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
@@ -42,6 +44,9 @@ int main(int argc, char** argv) {
     Quendra::UI::RegisterGameScriptCommands();
     // The rating prompt and the consent window.
     Quendra::UI::RegisterServicesUiTypes();
+    // The seasonal event's card map and pop-ups.
+    Quendra::UI::RegisterEventUiTypes();
+    Quendra::UI::RegisterEventScriptCommands();
     if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
