@@ -2,6 +2,7 @@
 
 #include "lobby/CardItem.h"
 #include "lobby/CardMask.h"
+#include "lobby/EventPopups.h"
 #include "lobby/LevelView.h"
 #include "lobby/PageView.h"
 #include "progression/CompleteCardRewardView.h"
@@ -21,6 +22,7 @@ void RegisterEventUiTypes() {
     PageView::RegisterType();
     LevelView::RegisterType();
     CompleteCardRewardView::RegisterType();
+    RegisterEventPopupTypes();
 }
 
 }  // namespace Quendra::UI

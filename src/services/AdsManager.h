@@ -10,11 +10,14 @@ class AdsManager : public Singleton<AdsManager> {
 public:
     bool IsInterstitialAdReady() const { return mInterstitialReady; }
     void SetInterstitialReadyForTests(bool ready) { mInterstitialReady = ready; }
+    bool IsRewardedAdReady() const { return mRewardedReady; }
+    void SetRewardedReadyForTests(bool ready) { mRewardedReady = ready; }
 
 private:
     friend class Singleton<AdsManager>;
     AdsManager() = default;
     bool mInterstitialReady = false;
+    bool mRewardedReady = false;
 };
 
 }  // namespace Quendra

@@ -14,8 +14,11 @@ public:
     void InitByAuth(bool) { Init(); }
     // An interstitial for a placement.
     void ShowInterAds(const std::string& pos);
-    // A rewarded advertisement for a placement; false while none is loaded (always, for now).
+    // A rewarded advertisement for a placement; false while none is loaded.
     bool ShowRvAds(const std::string& pos);
+    // The shown rewarded advertisement paid out: its placement's reward ("lose_add_revive" revives the game).
+    void OnRvAdCompleted();
+    const std::string& RvPlayPos() const { return rvPlayPos; }
     // The bottom banner of the game screen; counted until the banner rules come.
     void ShowBanner() { ++mShowBannerCalls; }
     int ShowBannerCalls() const { return mShowBannerCalls; }
@@ -30,6 +33,7 @@ private:
     GameAdsManager() = default;
     std::vector<std::string> mInterAdRequests;
     std::vector<std::string> mRvAdRequests;
+    std::string rvPlayPos;
     int mShowBannerCalls = 0;
     int mHideBannerCalls = 0;
 };

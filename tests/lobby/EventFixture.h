@@ -19,6 +19,7 @@ using Quendra::UI::CardMask;
 using Quendra::UI::LevelView;
 using QuendraGame::EventActivityManager;
 using QuendraGame::GameType;
+using QuendraGame::GameState;
 using Quendra::UI::CoreGameView;
 
 class EventTest : public screentest::ScreenTest {
