@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "events/EventActivityManager.h"
-#include "frame/EventManager.h"
-#include "frame/GameEvents.h"
 #include "frame/ui/UIManager.h"
 #include "game/GameManager.h"
-#include "game/GameManagers.h"
+#include "game/ui/GameScriptCommands.h"
 #include "lobby/EventUiTypes.h"
 #include "lobby/LevelView.h"
 #include "platform/backend/headless/ScriptRunner.h"
@@ -24,11 +22,6 @@ bool Fail(std::string& error, std::string what) {
     return false;
 }
 
-void EnsureManagers() {
-    if (EventManager::Register<GameEvents::DiagonalGameStart>().HandlerCount() > 0) return;
-    QuendraGame::InitGameManagers();
-}
-
 }  // namespace
 
 void RegisterEventScriptCommands() {
@@ -39,7 +32,7 @@ void RegisterEventScriptCommands() {
         UIManager* mgr = UIManager::Find();
         if (!mgr || !mgr->IsInit()) return Fail(error, "eventmap: no window manager in the scene");
         RegisterEventUiTypes();
-        EnsureManagers();
+        EnsureGameManagers();
         if (!EventActivityManager::Instance()->CurEventParam()) return Fail(error, "eventmap: no event is running");
         UIWindowBase* map = mgr->OpenUIWindow(LevelView::kFullClassName, true);
         if (!map) return Fail(error, "eventmap: the map cannot be opened");
@@ -65,7 +58,7 @@ void RegisterEventScriptCommands() {
             count = -1;
         }
         if (count < 0 || count > 1000) return Fail(error, "eventwon: expected a number of levels");
-        EnsureManagers();
+        EnsureGameManagers();
         auto* events = EventActivityManager::Instance();
         if (!events->CurEventParam()) return Fail(error, "eventwon: no event is running");
         const std::int32_t chosen = events->CurEventLevelId();

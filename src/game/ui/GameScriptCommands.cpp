@@ -32,14 +32,12 @@ bool Fail(std::string& error, std::string what) {
     return false;
 }
 
-// The managers the running game talks to, in the start-up order, unless the game session already
-// listens for its start (the start-up chain, or a test, has initialised them).
+}  // namespace
+
 void EnsureGameManagers() {
     if (EventManager::Register<GameEvents::DiagonalGameStart>().HandlerCount() > 0) return;
     QuendraGame::InitGameManagers();
 }
-
-}  // namespace
 
 void RegisterGameScriptCommands() {
     using Args = std::vector<std::string>;
