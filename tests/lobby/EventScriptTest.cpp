@@ -21,15 +21,8 @@ std::string ReadFile(const std::string& path) {
     return ss.str();
 }
 
-std::string Script(const std::string& name, const std::string& shotDir) {
-    std::string text = ReadFile(std::string(QUENDRA_SOURCE_DIR) + "/tests/lobby/data/" + name);
-    // Pictures are taken only where a backend can draw; in-process they are dropped.
-    std::stringstream in(text), out;
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("shot ", 0) != 0) out << line << "\n";
-    (void)shotDir;
-    return out.str();
+std::string Script(const std::string& name) {
+    return ReadFile(std::string(QUENDRA_SOURCE_DIR) + "/tests/lobby/data/" + name);
 }
 
 class EventScriptTest : public EventTest {
@@ -37,7 +30,7 @@ protected:
     bool Run(const std::string& name) {
         Quendra::UI::RegisterEventScriptCommands();
         backend::ScriptRunner runner(*eng);
-        if (!runner.LoadText(Script(name, dir), name)) {
+        if (!runner.LoadText(Script(name), name)) {
             ADD_FAILURE() << runner.error();
             return false;
         }
