@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "frame/I18N.h"
-#include "services/GameLogManager.h"
+#include "services/AnalyticsFiles.h"
 
 namespace eventtest {
 namespace {
@@ -198,8 +198,9 @@ TEST_F(CardCompletionTest, ACompletedCardIsCelebratedUnlockedRewardedOnceAndTheP
     auto* reward = ui->GetUI<CompleteCardRewardView>();
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->cardImage->sprite()->name, "Assets/Game/GameRes/Textures/Cards/tex_20250302_easter_card_0.bytes");
-    const auto& log = Parlow::Scripts::Log::GameLogManager::Instance()->RecordedEvents();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "FinishCard1"), 1);
+    eng->StepFrames(2);
+    const auto names = servicestest::AnalyticsNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "FinishCard1"), 1);
     // The back key does nothing; collect twice closes once and grants nothing more.
     Back();
     EXPECT_TRUE(IsOpen(CompleteCardRewardView::kFullClassName));

@@ -5,7 +5,7 @@
 #include "frame/I18N.h"
 #include "lobby/EventPopups.h"
 #include "services/AdsManager.h"
-#include "services/GameLogManager.h"
+#include "services/AnalyticsFiles.h"
 
 namespace eventtest {
 namespace {
@@ -26,8 +26,9 @@ protected:
         eng->StepSeconds(1);
     }
     int Count(const std::string& event) {
-        const auto& log = Parlow::Scripts::Log::GameLogManager::Instance()->RecordedEvents();
-        return static_cast<int>(std::count(log.begin(), log.end(), event));
+        eng->StepFrames(2);
+        const auto names = servicestest::AnalyticsNames();
+        return static_cast<int>(std::count(names.begin(), names.end(), event));
     }
 };
 
