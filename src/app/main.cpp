@@ -9,6 +9,7 @@
 #include "game/ui/GameUiTypes.h"
 #include "services/ui/ServicesUiTypes.h"
 #include "platform/backend/headless/Host.h"
+#include "services/ServicesScriptCommands.h"
 #if QUENDRA_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
 #endif
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     Quendra::UI::RegisterGameScriptCommands();
     // The rating prompt and the consent window.
     Quendra::UI::RegisterServicesUiTypes();
+    // The services' script commands (settings for the run).
+    Quendra::RegisterServicesScriptCommands();
     if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

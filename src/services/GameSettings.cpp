@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -34,11 +35,28 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return ss.str();
 }
 
+// One spelling for a key in every form: the file's lower-case key.
+std::string FileKeyOf(std::string key) {
+    for (auto& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (key.rfind("quendra_", 0) == 0) key.erase(0, 8);
+    return key;
+}
+
+std::map<std::string, std::string>& RunValues() {
+    static std::map<std::string, std::string> values;
+    return values;
+}
+
 }  // namespace
+
+void GameSettings::SetForRun(const std::string& key, const std::string& value) { RunValues()[FileKeyOf(key)] = value; }
+void GameSettings::ClearForRun() { RunValues().clear(); }
 
 std::string GameSettings::SettingsFilePath() { return engine::Application::ConfigPath() + "/settings.json"; }
 
 std::optional<std::string> GameSettings::Get(const std::string& envName, const std::string& fileKey) {
+    if (auto it = RunValues().find(FileKeyOf(fileKey)); it != RunValues().end()) return it->second;
+    if (auto it = RunValues().find(FileKeyOf(envName)); it != RunValues().end()) return it->second;
     if (const char* v = std::getenv(envName.c_str()); v && *v) return std::string(v);
     const std::string path = SettingsFilePath();
     auto text = ReadFile(path);

@@ -10,6 +10,7 @@ namespace Quendra {
 class GameSettings {
 public:
     // The value of envName when set and non-empty, else the file's fileKey; none when neither is set.
+    // A value set for this run (SetForRun) comes before both.
     static std::optional<std::string> Get(const std::string& envName, const std::string& fileKey);
     // A setting by its file key; the environment variable is QUENDRA_ followed by the key in capitals.
     static std::optional<std::string> Get(const std::string& fileKey);
@@ -25,6 +26,11 @@ public:
     static bool IsKeyText(const std::string& v, std::size_t n);
     static bool IsUuid(const std::string& v);
 
+    // Sets a setting for this run only, as a script does ("setting KEY VALUE"): key is the file's key or
+    // the environment variable's name ("abtest_password", "ABTEST_PASSWORD" or "QUENDRA_ABTEST_PASSWORD").
+    // Nothing is written anywhere.
+    static void SetForRun(const std::string& key, const std::string& value);
+    static void ClearForRun();
     // The settings file's path.
     static std::string SettingsFilePath();
 

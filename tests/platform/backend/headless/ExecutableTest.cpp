@@ -80,6 +80,17 @@ TEST_F(ExecutableTest, ScriptErrorsGiveStatusOneNamingTheLine) {
     dir.Write("s.txt", "frames 1\ntap Nowhere\n");
     EXPECT_EQ(RunGame(dir, "--headless --data-dir data --bundle bundle --script s.txt"), 1);
     EXPECT_NE(Err().find("s.txt:2: tap: no active object 'Nowhere'"), std::string::npos) << Err();
+    // A check that does not hold fails the run as surely as a bad line, after what came before it ran.
+    dir.Write("s.txt", "frames 1\nexpect Canvas/Title text Quendra\ndump out/before.json\n"
+                       "expect Canvas/Title text Other\ndump out/after.json\n");
+    EXPECT_EQ(RunGame(dir, "--headless --data-dir data --bundle bundle --script s.txt"), 1);
+    EXPECT_NE(Err().find("s.txt:4: expect Canvas/Title text Other: expected text 'Other', found 'Quendra'"),
+              std::string::npos) << Err();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/out/before.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out/after.json"));
+    dir.Write("s.txt", "frames 2147483648\n");
+    EXPECT_EQ(RunGame(dir, "--headless --data-dir data --bundle bundle --script s.txt"), 1);
+    EXPECT_NE(Err().find("s.txt:1: frames: expected a whole number"), std::string::npos) << Err();
 }
 
 TEST_F(ExecutableTest, BadOptionsGiveStatusTwoAndTheUsage) {
