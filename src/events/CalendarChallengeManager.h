@@ -41,6 +41,7 @@ void from_json(const nlohmann::json& j, CalendarChallengeStruct& d);
 
 // The daily calendar challenge's store: one record per date in "/ChallengeDataSetting". Only what the
 // running game needs is here so far; the calendar screens' questions come with the challenge screens.
+// forward: the calendar screens' questions come with the challenge screens.
 class CalendarChallengeManager : public Quendra::Singleton<CalendarChallengeManager> {
 public:
     static constexpr const char* SAVE_KEY = "calendar.challenge.match.save";

@@ -55,6 +55,7 @@ void from_json(const nlohmann::json& j, EventActivityDataStruct& d);
 
 // Seasonal event progress in "/CurEventProgSetting". Only what the running game needs is here so
 // far: the chosen level, its record and its save; the schedule and the cards come with the events.
+// forward: the schedule and the cards come with the seasonal events.
 class EventActivityManager : public Quendra::Singleton<EventActivityManager> {
 public:
     static constexpr const char* CUR_EVENT_PROG_SAVE_KEY = "current.event.progress.save.key";

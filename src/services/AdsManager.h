@@ -6,6 +6,7 @@ namespace Quendra {
 
 // The advertisement mediation layer. Only the readiness question the game asks so far is here; the
 // answer is false until the mediation service comes, and tests may set it.
+// forward: the mediation service (loads, shows, callbacks) comes with the advertisement services.
 class AdsManager : public Singleton<AdsManager> {
 public:
     bool IsInterstitialAdReady() const { return mInterstitialReady; }
