@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ScreenFixture.h"
+#include "services/ui/ServicesUiTypes.h"
 
 namespace screentest {
 namespace {
@@ -16,6 +17,7 @@ constexpr const char* kConfig = "Assets/Game/GameRes/Configs/UIAssetPathConfig.a
 void RegisterEveryWindowType() {
     Quendra::RegisterFrameTypes();
     Quendra::UI::RegisterGameUiTypes();
+    Quendra::UI::RegisterServicesUiTypes();
 }
 
 std::vector<std::pair<std::string, std::string>> ListedWindows(const std::string& bundleDir) {
