@@ -20,17 +20,6 @@ void EventActivityDataStruct::CopyGameMatrix(const GameProgress& progress) {
     matrixData = progress.board;
 }
 
-void to_json(nlohmann::json& j, const EventActivityDataStruct& d) {
-    j = nlohmann::json{{"level", d.level}};
-    detail::WriteProgress(j, d);
-}
-
-void from_json(const nlohmann::json& j, EventActivityDataStruct& d) {
-    d = EventActivityDataStruct();
-    detail::ReadField(j, "level", d.level);
-    detail::ReadProgress(j, d);
-}
-
 void EventActivityManager::Init() {
     Singleton::Init();
     LoadEventProgData();

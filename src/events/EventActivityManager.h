@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/Singleton.h"
+#include "events/RecordJson.h"
 #include "game/GameRecords.h"
 #include "platform/save/SaveFile.h"
 
@@ -50,8 +51,8 @@ struct EventActivityDataStruct {
     bool IsCompleted() const { return isCompleted; }
 };
 // Stored by field names; an absent board is null.
-void to_json(nlohmann::json& j, const EventActivityDataStruct& d);
-void from_json(const nlohmann::json& j, EventActivityDataStruct& d);
+SAVE_RULES(EventActivityDataStruct, QUENDRA_PROGRESS_RULES)
+SAVE_RECORD(EventActivityDataStruct, level, earnScore, targetScore, stage, leftAddTimes, matrixData, isCompleted, stageTime)
 
 // Seasonal event progress in "/CurEventProgSetting". Only what the running game needs is here so
 // far: the chosen level, its record and its save; the schedule and the cards come with the events.

@@ -35,8 +35,10 @@ public:
     static std::string SettingsFilePath();
 
     // A secret kept in the data folder under fileName, readable only by the user: read when it is
-    // there, else `length` random letters, digits and symbols are made and written once. Empty (and
-    // one error line) when no secret can be made or kept.
+    // there (its mode tightened to 0600), else `length` random letters, digits and symbols are made
+    // and written once. Empty (and one error line) when no secret can be made, or when the file is
+    // there but cannot be read or is not a regular file: it is never replaced then, since what it
+    // holds is the key of an encrypted file.
     static std::string GetOrCreateLocalSecret(const std::string& fileName, std::size_t length);
 };
 
