@@ -118,6 +118,7 @@ nlohmann::ordered_json DumpObject(const engine::GameObject& go, const std::strin
     e["path"] = path;
     e["name"] = go.name();
     e["active"] = go.activeInHierarchy();
+    if (go.layer() != 0) e["layer"] = go.layer();
     engine::Rect r = CanvasRectOf(&go);
     e["rect"] = {Round2(r.x), Round2(r.y), Round2(r.width), Round2(r.height)};
     UiFields(go, e);
