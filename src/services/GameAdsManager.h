@@ -19,6 +19,11 @@ public:
     // The bottom banner of the game screen; counted until the banner rules come.
     void ShowBanner() { ++mShowBannerCalls; }
     int ShowBannerCalls() const { return mShowBannerCalls; }
+    void HideBanner() { ++mHideBannerCalls; }
+    int HideBannerCalls() const { return mHideBannerCalls; }
+    // A rewarded advertisement was started in this foreground period.
+    bool IsRvPlayed() const { return mIsRVPlayed; }
+    void SetIsRvPlayed(bool played) { mIsRVPlayed = played; }
 
     const std::vector<std::string>& InterAdRequests() const { return mInterAdRequests; }
     const std::vector<std::string>& RvAdRequests() const { return mRvAdRequests; }
@@ -29,6 +34,8 @@ private:
     std::vector<std::string> mInterAdRequests;
     std::vector<std::string> mRvAdRequests;
     int mShowBannerCalls = 0;
+    int mHideBannerCalls = 0;
+    bool mIsRVPlayed = false;
 };
 
 }  // namespace Parlow::Scripts::Ads
