@@ -56,6 +56,15 @@ protected:
             eng->StepSeconds(1.0);  // the score gain comes back to the running score
         }
     }
+    // The last pair cleared: every digit greyed, the stage banner pending.
+    void ClearBoard() {
+        for (const auto& row : game->GridMatrix())
+            for (QuendraGame::NumGrid* c : row)
+                if (c && c->IsLive()) {
+                    Quendra::NumGridData d(c->Value(), Quendra::MTColor::yellow, true);
+                    c->ApplyNumGridData(&d, c->Y(), c->X());
+                }
+    }
     std::string SavedFile() const { return dir + QuendraGame::SaveManager::SAVE_FILE; }
 };
 
@@ -99,13 +108,7 @@ TEST_F(PauseQuitTest, AWonStageIsKeptAndTheNextStageOpensWhenContinued) {
     Moves(1);
     const std::int32_t stage = game->Stage();
     const std::int32_t score = game->Score();
-    // The last pair cleared: every digit greyed, the stage banner pending.
-    for (const auto& row : game->GridMatrix())
-        for (QuendraGame::NumGrid* c : row)
-            if (c && c->IsLive()) {
-                Quendra::NumGridData d(c->Value(), Quendra::MTColor::yellow, true);
-                c->ApplyNumGridData(&d, c->Y(), c->X());
-            }
+    ClearBoard();
     game->ForceGameWin();
     ASSERT_EQ(game->GameState(), GameState::Win);
     Restart();
@@ -113,6 +116,33 @@ TEST_F(PauseQuitTest, AWonStageIsKeptAndTheNextStageOpensWhenContinued) {
     for (int i = 0; i < 300 && game->Stage() == stage; ++i) eng->StepFrames(1);
     EXPECT_EQ(game->Stage(), stage + 1);
     EXPECT_EQ(game->Score(), score);
+}
+
+TEST_F(PauseQuitTest, AWonChallengeStageIsKeptAndTheNextStageOpensWhenContinued) {
+    LaunchPastTutorial();
+    auto enterToday = [this] {
+        auto* calendar = QuendraGame::CalendarChallengeManager::Instance();
+        calendar->SetHasEnterDate(Quendra::TimeTool::GetDate());
+        const std::string key = QuendraGame::CalendarChallengeManager::GetDataKey(Quendra::TimeTool::GetDate());
+        if (!calendar->GetCalendarChallengeStruct(key)) calendar->AddCalendarChallenge(key, QuendraGame::CalendarChallengeStruct(key));
+        ui->CloseUIWindow(HomePageUI::kFullClassName, false);
+        Quendra::EventManager::Send(Quendra::GameEvents::DiagonalGameStart(static_cast<int>(GameType::Challenge)));
+        for (int i = 0; i < 400 && !game->IsPlaying(); ++i) eng->StepFrames(1);
+        ASSERT_TRUE(game->IsPlaying());
+        eng->StepSeconds(0.5);
+    };
+    enterToday();
+    Moves(1);
+    const std::int32_t stage = game->Stage();
+    const std::int32_t score = game->Score();
+    ClearBoard();
+    game->ForceGameWin();
+    Restart();
+    enterToday();
+    for (int i = 0; i < 300 && game->Stage() == stage; ++i) eng->StepFrames(1);
+    EXPECT_EQ(game->Stage(), stage + 1);
+    EXPECT_EQ(game->Score(), score);
+    EXPECT_FALSE(game->IsAllGridEmpty()) << "the new stage's digits";
 }
 
 TEST_F(PauseQuitTest, ALostGameIsNotSavedButTheAdRevenueIs) {
