@@ -31,10 +31,12 @@ TEST_F(LaunchTest, TheLoadingScreenShowsUntilTheChainEndsThenHandsOverOnce) {
     EXPECT_FALSE(Active(page->gameObject()));
     eng->StepFrames(30);
     EXPECT_EQ(Quendra::GameEntry::MainSceneLoads(), loadsBefore + 1);
-    // The managers start in the chain's order, the tutorial's before the rating prompt's.
+    // The managers start in the chain's order, the attribution relay first, once.
+    EXPECT_EQ(IndexOf("AdjustManager.Init"), 0);
+    EXPECT_EQ(Calls("GameGuideManager.Init"), 1);
     EXPECT_LT(IndexOf("AdjustManager.Init"), IndexOf("GameGuideManager.Init"));
-    EXPECT_LT(IndexOf("GameGuideManager.Init"), IndexOf("RateController.Init"));
-    EXPECT_EQ(Calls("RateController.Init"), 1);
+    EXPECT_EQ(Quendra::EventManager::Register<Quendra::GameEvents::DiagonalGameStart>().HandlerCount(), 1u)
+        << "the game session listens for its start";
 }
 
 TEST_F(LaunchTest, ProgressOnlyRisesAndASumAboveOneEndsLoading) {

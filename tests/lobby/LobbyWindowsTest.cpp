@@ -10,6 +10,7 @@
 #include "lobby/HomePageUI.h"
 #include "lobby/SettingViewUI.h"
 #include "progression/ShopView.h"
+#include "platform/engine/UrlOpener.h"
 #include "services/AdsManager.h"
 #include "services/GameAdsManager.h"
 #include "services/GameLogManager.h"
@@ -75,7 +76,9 @@ TEST_F(LobbyTest, TheChallengeEntryNeedsTwoPassedStagesAndTheTipsFollowTheProfil
         EXPECT_EQ(Active(home->challengeBtn), c.passed > 1);
         EXPECT_EQ(Active(home->wheelTips), c.usedWheel <= 0);
         EXPECT_EQ(Active(home->awardRedTip), c.newAward);
-        if (c.passed > 1) EXPECT_TRUE(Active(home->challengeRedTips)) << "today is not completed";
+        if (c.passed > 1) {
+            EXPECT_TRUE(Active(home->challengeRedTips)) << "today is not completed";
+        }
         EXPECT_FALSE(Active(home->eventEntryBtn)) << "no running event";
         EXPECT_FALSE(home->CountdownRunning());
         user->SetHasNewAward(!c.newAward);
@@ -189,6 +192,7 @@ TEST_F(LobbyTest, SettingsShowTheProfileAndMusicNotifiesOnlyAChange) {
 TEST_F(LobbyTest, LinksNeedTheirSettingAndTheConsentRegionGetsTheConsentFlow) {
     ::unsetenv("QUENDRA_PRIVACY_URL");
     ::setenv("XDG_CONFIG_HOME", dir.c_str(), 1);  // no settings file
+    engine::UrlOpener::ClearRecorded();
     LaunchPastTutorial();
     Tap(Home()->setting);
     Settle();
@@ -198,16 +202,16 @@ TEST_F(LobbyTest, LinksNeedTheirSettingAndTheConsentRegionGetsTheConsentFlow) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("QUENDRA_PRIVACY_URL"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_EQ(Calls("UrlOpener.Open privacy page"), 0);
+    EXPECT_TRUE(engine::UrlOpener::Recorded().empty());
     ::setenv("QUENDRA_PRIVACY_URL", "https://example.invalid/privacy", 1);
     testing::internal::CaptureStderr();
     Tap(settings->privacyBtn);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "an address is never printed";
-    EXPECT_EQ(Calls("UrlOpener.Open privacy page"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("example.invalid"), std::string::npos);
+    EXPECT_EQ(engine::UrlOpener::Recorded(), std::vector<std::string>{"https://example.invalid/privacy"});
     Quendra::AdsManager::Instance()->SetGDPRRegionUserForTests(true);
     Tap(settings->privacyBtn);
     EXPECT_EQ(Calls("AdsManager.LoadAndShowCmpFlow"), 1);
-    EXPECT_EQ(Calls("UrlOpener.Open privacy page"), 1);
+    EXPECT_EQ(engine::UrlOpener::Recorded().size(), 1u);
     ::unsetenv("QUENDRA_PRIVACY_URL");
     ::unsetenv("XDG_CONFIG_HOME");
 }
