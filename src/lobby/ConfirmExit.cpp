@@ -18,6 +18,7 @@ void ConfirmExit::SkinUpdate() {
     UIWindowBase::SkinUpdate();
     UIHelper::ChangeImages(allImages);
     const bool dark = UIHelper::IsDarkMode();
+    ColourTexts(gameObject(), "Label", kDarkLinkColor, kLightLinkColor, dark);
     if (title) title->SetColor(dark ? ConstDefine::DARK_TITLE_COLOR : ConstDefine::LIGHT_TITLE_COLOR);
     if (desc) desc->SetColor(dark ? ConstDefine::DARK_DESC_COLOR : ConstDefine::LIGHT_DESC_COLOR);
     if (close)

@@ -180,6 +180,7 @@ void HomePageUI::SkinUpdate() {
     UIWindowBase::SkinUpdate();
     UIHelper::ChangeImages(allImages);
     const bool dark = UIHelper::IsDarkMode();
+    ColourTexts(uiRoot, "Caption", engine::Color(0.78f, 0.7f, 0.95f), ConstDefine::LIGHT_DESC_COLOR, dark);
     if (dark) {
         if (guideBubbleText) guideBubbleText->SetColor(ConstDefine::DARK_TITLE_COLOR);
         if (eventTimerText) eventTimerText->SetColor(ConstDefine::DARK_TITLE_COLOR);

@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+#include <string>
+
 #include "frame/QuendraAPIExtension.h"
 #include "platform/engine/ui/Button.h"
 
@@ -19,6 +22,18 @@ void BindClick(W* view, engine::Button* button, void (W::*action)()) {
         })
         .AddTo(view->gameObject());
 }
+
+// Recolours every text under root whose object has the given name, for the skin.
+inline void ColourTexts(engine::GameObject* root, const std::string& name, engine::Color dark, engine::Color light, bool isDark) {
+    if (!root) return;
+    for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(true))
+        if (t->gameObject()->name() == name) t->SetColor(isDark ? dark : light);
+}
+// The colours of labels the skins share: names on cards, and the text of outlined buttons.
+inline constexpr engine::Color kDarkNameColor{0.85f, 0.8f, 0.96f, 1};
+inline constexpr engine::Color kLightNameColor{0.23f, 0.25f, 0.31f, 1};
+inline constexpr engine::Color kDarkLinkColor{0.85f, 0.8f, 0.96f, 1};
+inline constexpr engine::Color kLightLinkColor{82.0f / 255, 112.0f / 255, 198.0f / 255, 1};
 
 // Binds a toggle's value stream, dropping its first report (the state when subscribed): only later
 // reports are the player's. count is the mediator's counter of reports; alive says it still exists.

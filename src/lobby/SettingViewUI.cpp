@@ -60,6 +60,8 @@ void SettingViewUI::SkinUpdate() {
     UIWindowBase::SkinUpdate();
     UIHelper::ChangeImages(allImages);
     const bool dark = UIHelper::IsDarkMode();
+    ColourTexts(gameObject(), "Name", kDarkNameColor, kLightNameColor, dark);
+    ColourTexts(gameObject(), "Label", kDarkLinkColor, kLightLinkColor, dark);
     if (title) title->SetColor(dark ? ConstDefine::DARK_TITLE_COLOR : ConstDefine::LIGHT_TITLE_COLOR);
     ColourCloseButton(closeButton, dark);
 }
