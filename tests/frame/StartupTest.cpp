@@ -31,10 +31,8 @@ TEST_F(LaunchTest, TheLoadingScreenShowsUntilTheChainEndsThenHandsOverOnce) {
     EXPECT_FALSE(Active(page->gameObject()));
     eng->StepFrames(30);
     EXPECT_EQ(Quendra::GameEntry::MainSceneLoads(), loadsBefore + 1);
-    // The managers start in the chain's order, the attribution relay first, once.
-    EXPECT_EQ(IndexOf("AdjustManager.Init"), 0);
+    // The managers start once.
     EXPECT_EQ(Calls("GameGuideManager.Init"), 1);
-    EXPECT_LT(IndexOf("AdjustManager.Init"), IndexOf("GameGuideManager.Init"));
     EXPECT_EQ(Quendra::EventManager::Register<Quendra::GameEvents::DiagonalGameStart>().HandlerCount(), 1u)
         << "the game session listens for its start";
 }

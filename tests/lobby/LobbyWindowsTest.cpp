@@ -13,6 +13,7 @@
 #include "platform/engine/UrlOpener.h"
 #include "services/AdsManager.h"
 #include "services/GameAdsManager.h"
+#include "services/AnalyticsFiles.h"
 #include "services/GameLogManager.h"
 
 namespace launchtest {
@@ -26,10 +27,8 @@ using Quendra::UI::ShopView;
 class LobbyTest : public LaunchTest {
 protected:
     HomePageUI* Home() { return Open<HomePageUI>(); }
-    int Clicks(const std::string& event) {
-        const auto& ev = Parlow::Scripts::Log::GameLogManager::Instance()->RecordedEvents();
-        return static_cast<int>(std::count(ev.begin(), ev.end(), event));
-    }
+    // Analytics events of that name the game has sent so far.
+    int Clicks(const std::string& event) { return static_cast<int>(servicestest::AnalyticsEvents(event).size()); }
     std::shared_ptr<NoteProbe> Probe(std::vector<std::string> names) {
         auto probe = std::make_shared<NoteProbe>(std::move(names));
         Quendra::GameFacade::Instance()->RegisterMediator(probe);
