@@ -72,4 +72,9 @@ void CalendarChallengeManager::Save(bool isCompleted) {
     save::SaveFile::Save(SAVE_KEY, mCalendarData, mChallengeSaveSetting);
 }
 
+bool CalendarChallengeManager::TodayIsCompleted() {
+    const CalendarChallengeStruct* today = GetCalendarChallengeStruct(GetDataKey(Quendra::TimeTool::GetDate()));
+    return today && today->IsCompleted();
+}
+
 }  // namespace QuendraGame

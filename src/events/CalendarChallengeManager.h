@@ -63,6 +63,9 @@ public:
     // Updates the entered date's record from the running game and writes the map; nothing without a record.
     void Save(bool isCompleted);
 
+    // forward: whether today's local date is completed, until the calendar screens' questions come.
+    bool TodayIsCompleted();
+
     // Every Save call's argument, in order.
     const std::vector<bool>& SaveCalls() const { return mSaveCalls; }
 

@@ -1,5 +1,7 @@
 #include "EventActivityManager.h"
 
+#include "frame/ForwardCalls.h"
+
 #include "events/RecordJson.h"
 #include "frame/GameFacade.h"
 #include "game/GameManager.h"
@@ -60,5 +62,16 @@ void EventActivityManager::SaveEventProgData(bool isCompleted) {
     record->UpdateEventDataState(isCompleted, GameManager::Instance()->Progress());
     save::SaveFile::Save(CUR_EVENT_PROG_SAVE_KEY, mCurEventProgData, mEventCurProgSetting);
 }
+
+bool EventActivityManager::PopEventEndView() {
+    Quendra::ForwardCalls::Note("EventActivityManager.PopEventEndView");
+    return false;
+}
+
+void EventActivityManager::PopEventStartView() { Quendra::ForwardCalls::Note("EventActivityManager.PopEventStartView"); }
+
+void EventActivityManager::CheckCurEventParam() { Quendra::ForwardCalls::Note("EventActivityManager.CheckCurEventParam"); }
+
+engine::SpritePtr EventActivityManager::GetEventEntryIcon() { return nullptr; }
 
 }  // namespace QuendraGame

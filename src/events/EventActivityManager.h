@@ -8,6 +8,7 @@
 #include "frame/Singleton.h"
 #include "events/RecordJson.h"
 #include "game/GameRecords.h"
+#include "platform/engine/Sprite.h"
 #include "platform/save/SaveFile.h"
 
 namespace QuendraGame {
@@ -78,6 +79,16 @@ public:
     EventActivityDataStruct* AddEventData(std::int32_t level, const EventActivityDataStruct& record);
     // Updates the chosen level's record from the running game and writes the map; nothing without a record.
     void SaveEventProgData(bool isCompleted);
+
+    // forward: the home page's and the start-up chain's questions, until the event schedule comes.
+    // Settles one ended event; true when one was settled.
+    bool PopEventEndView();
+    // Opens the running event's start pop-up once per event.
+    void PopEventStartView();
+    // Chooses the running event again.
+    void CheckCurEventParam();
+    // The running event's home entry picture; none without one.
+    engine::SpritePtr GetEventEntryIcon();
 
     // Every SaveEventProgData call's argument, in order.
     const std::vector<bool>& SaveCalls() const { return mSaveCalls; }

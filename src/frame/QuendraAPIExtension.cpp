@@ -88,6 +88,17 @@ rx::Observable<PointerEventData> QuendraAPIExtension::OnPointerWithSoundClickAsO
     return ClickStream(text, {});
 }
 
+rx::Observable<bool> QuendraAPIExtension::OnValueChangedAsObservable(engine::Toggle* toggle) {
+    if (engine::IsNull(toggle) || !toggle->gameObject() || toggle->gameObject()->IsDestroying())
+        return rx::Observable<bool>::Never();
+    engine::Weak<engine::Toggle> weak(toggle);
+    rx::Observable<bool> changes = rx::FromSignal(toggle->onValueChanged, toggle);
+    return rx::Observable<bool>([weak, changes](const rx::ObserverPtr<bool>& down) {
+        if (weak) down->Next(weak->isOn());
+        return changes.Subscribe(down);
+    });
+}
+
 void QuendraAPIExtension::TransparentChildren(engine::GameObject* rootGo) {
     for (engine::Graphic* g : FadeMembers(rootGo, false)) g->SetAlpha(0);
 }

@@ -18,6 +18,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
 #include "platform/rx/Observable.h"
 #include "platform/tween/Tween.h"
 
@@ -36,6 +37,10 @@ public:
                                                                                        const std::string& sfxPath = "");
     static rx::Observable<engine::PointerEventData> OnPointerWithSoundClickAsObservable(engine::Text* text,
                                                                                        const std::string& sfxPath = "");
+
+    // The toggle's value stream: its current state once when subscribed, then every change. A missing
+    // toggle gives a stream that never emits.
+    static rx::Observable<bool> OnValueChangedAsObservable(engine::Toggle* toggle);
 
     // ---- fades over every text and image on and under an object (active ones only)
     static constexpr const char* IGNORE_FADE_TAG = "IgnoreFadeAnim";

@@ -12,10 +12,17 @@ public:
     bool IsInterstitialAdReady() const { return mInterstitialReady; }
     void SetInterstitialReadyForTests(bool ready) { mInterstitialReady = ready; }
 
+    // forward: the consent region and flow, and the paused-by-an-ad mark, until the mediation layer comes.
+    bool IsGDPRRegionUser() const { return mGdprRegion; }
+    void SetGDPRRegionUserForTests(bool on) { mGdprRegion = on; }
+    void LoadAndShowCmpFlow();
+    void ResetShowAdPausedGame();
+
 private:
     friend class Singleton<AdsManager>;
     AdsManager() = default;
     bool mInterstitialReady = false;
+    bool mGdprRegion = false;
 };
 
 }  // namespace Quendra

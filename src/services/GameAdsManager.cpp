@@ -13,4 +13,6 @@ bool GameAdsManager::ShowRvAds(const std::string& pos) {
 
 void GameAdsManager::ShowBanner() { GameAdsRecorder::Instance()->RecordBanner(); }
 
+void GameAdsManager::HideBanner() { GameAdsRecorder::Instance()->RecordHideBanner(); }
+
 }  // namespace Parlow::Scripts::Ads

@@ -18,10 +18,15 @@ public:
     bool ShowRvAds(const std::string& pos);
     // The bottom banner of the game screen.
     void ShowBanner();
+    void HideBanner();
+    // A rewarded advertisement was started in this foreground period.
+    bool IsRvPlayed() const { return mIsRVPlayed; }
+    void SetIsRvPlayed(bool played) { mIsRVPlayed = played; }
 
 private:
     friend class Quendra::Singleton<GameAdsManager>;
     GameAdsManager() = default;
+    bool mIsRVPlayed = false;
 };
 
 }  // namespace Parlow::Scripts::Ads

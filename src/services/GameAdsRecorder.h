@@ -13,10 +13,12 @@ public:
     const std::vector<std::string>& InterAdRequests() const { return mInterAdRequests; }
     const std::vector<std::string>& RvAdRequests() const { return mRvAdRequests; }
     int ShowBannerCalls() const { return mShowBannerCalls; }
+    int HideBannerCalls() const { return mHideBannerCalls; }
 
     void RecordInterAd(const std::string& pos) { mInterAdRequests.push_back(pos); }
     void RecordRvAd(const std::string& pos) { mRvAdRequests.push_back(pos); }
     void RecordBanner() { ++mShowBannerCalls; }
+    void RecordHideBanner() { ++mHideBannerCalls; }
 
 private:
     friend class Quendra::Singleton<GameAdsRecorder>;
@@ -24,6 +26,7 @@ private:
     std::vector<std::string> mInterAdRequests;
     std::vector<std::string> mRvAdRequests;
     int mShowBannerCalls = 0;
+    int mHideBannerCalls = 0;
 };
 
 }  // namespace Parlow::Scripts::Ads

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "UIManager.h"
-#include "frame/Commands.h"
 #include "frame/FrameTypes.h"
 #include "frame/GameFacade.h"
+#include "frame/LoadingPage.h"
 #include "frame/LogManager.h"
 #include "frame/ParlowConst.h"
 #include "platform/bundle/BundleManager.h"
 #include "platform/bundle/TemplateAsset.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ScriptCommands.h"
 #include "services/GameLogManager.h"
@@ -27,6 +28,9 @@ namespace Quendra::UI {
 namespace {
 
 constexpr const char* kMainScene = "Assets/Game/GameRes/Scenes/scene_main.prefab";
+// Frames a command waits for the loading screen to end: ten seconds of game time.
+constexpr int kLoadingFrames = 600;
+constexpr const char* kLoadingPage = "Assets/Game/GameRes/Prefabs/UI/prefab_loading_page.prefab";
 
 std::string Join(const std::vector<std::string>& words, std::size_t from) {
     std::string out;
@@ -59,12 +63,23 @@ std::any ScriptArg(const std::string& w) {
 }
 
 UIManager* Manager(std::string& error) {
+    if (!FinishLoading(error)) return nullptr;
     UIManager* mgr = UIManager::Find();
     if (!mgr || !mgr->IsInit()) error = "no window manager in the scene";
     return mgr && mgr->IsInit() ? mgr : nullptr;
 }
 
 }  // namespace
+
+bool FinishLoading(std::string& error) {
+    for (int frame = 0; frame < kLoadingFrames; ++frame) {
+        const LoadingPage* page = LoadingPage::Current();
+        if (!page || page->ProgressCompleted()) return true;
+        engine::Engine::Current().Step(1.0 / 60.0);
+    }
+    error = "the loading screen did not end";
+    return false;
+}
 
 void RegisterUIScriptCommands() {
     using Args = std::vector<std::string>;
@@ -106,19 +121,16 @@ void RegisterUIScriptCommands() {
 
 void StartMainScene() {
     RegisterFrameTypes();
-    if (!bundle::Instantiate(kMainScene)) {
+    // The facade hears the quit notice before any scene component does, so its saves still find them.
+    GameFacade::Instance();
+    engine::GameObject* scene = bundle::Instantiate(kMainScene);
+    if (!scene) {
         engine::LogError("StartMainScene: no main scene at ", kMainScene);
         return;
     }
-    // The social and analytics relays, then the profile and the catalogue.
-    LogManager::Init3rdLogSDK();
-    if (auto* facade = GameFacade::Instance()) facade->SendNotification(Commands::INIT_PROXIES);
-    Parlow::Scripts::Log::GameLogManager::Instance()->Init();
-    // The texts arrive a frame later; windows opened from then on show them. A bundle without the
-    // table file (a test's own) simply shows the text codes.
-    if (bundle::BundleManager::Instance().Exists(ParlowConst::Res::TABLE))
-        Table::TableManager::LoadTableFromBundle(ParlowConst::Res::TABLE, {});
-    if (UIManager* mgr = UIManager::Find()) mgr->Init();
+    // The loading screen over everything; when it starts it runs the start-up chain. A bundle without
+    // one (a test's own) shows the scene as it is.
+    if (bundle::BundleManager::Instance().Exists(kLoadingPage)) bundle::Instantiate(kLoadingPage, scene);
 }
 
 }  // namespace Quendra::UI

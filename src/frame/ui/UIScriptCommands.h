@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace Quendra::UI {
 
@@ -11,8 +12,12 @@ namespace Quendra::UI {
 //   toast TEXT          queues a toast
 void RegisterUIScriptCommands();
 
-// The main scene until the start-up chain comes: the component types, the UI root with the sound
-// manager, the player's profile, the table file and the window manager. Used as the host's game entry.
+// A launch still on its loading screen steps frames until loading has ended, so a script's window
+// commands act on the first screen, not under it; false (and why) when it does not end in ten seconds.
+bool FinishLoading(std::string& error);
+
+// The host's game entry: the component types, the main scene (the UI root with the sound manager and
+// the application's parameters) and the loading screen in it, which runs the start-up chain.
 void StartMainScene();
 
 }  // namespace Quendra::UI

@@ -8,6 +8,7 @@
 #include "events/EventActivityManager.h"
 #include "frame/EventManager.h"
 #include "frame/GameEvents.h"
+#include "frame/ui/UIScriptCommands.h"
 #include "frame/ui/UIManager.h"
 #include "game/GameManagers.h"
 #include "game/GameManager.h"
@@ -22,6 +23,8 @@
 namespace Quendra::UI {
 
 namespace {
+
+constexpr const char* HOME_PAGE = "Quendra.UI.HomePageUI";
 
 using QuendraGame::GameManager;
 using QuendraGame::GameState;
@@ -134,10 +137,13 @@ void RegisterGameScriptCommands() {
         else if (args[0] == "challenge") type = GameType::Challenge;
         else if (args[0] == "event") type = GameType::Event;
         else return Fail(error, "game: unknown game type '" + args[0] + "'");
+        if (!FinishLoading(error)) return Fail(error, "game: " + error);
         UIManager* mgr = UIManager::Find();
         if (!mgr || !mgr->IsInit()) return Fail(error, "game: no window manager in the scene");
         RegisterGameUiTypes();
         EnsureGameManagers();
+        // As the home page's new-game button does.
+        mgr->CloseUIWindow(std::string(HOME_PAGE), false);
         EventManager::Send(GameEvents::DiagonalGameStart(static_cast<int>(type)));
         return true;
     });
