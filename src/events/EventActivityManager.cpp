@@ -93,28 +93,6 @@ void EventActivityDataStruct::Reset() {
 
 void EventActivityDataStruct::CopyGameMatrix(const GameProgress& progress) { matrixData = progress.board; }
 
-void to_json(nlohmann::json& j, const EventActivityDataStruct& d) {
-    j = nlohmann::json{{"level", d.level}};
-    detail::WriteProgress(j, d);
-}
-
-void from_json(const nlohmann::json& j, EventActivityDataStruct& d) {
-    d = EventActivityDataStruct();
-    detail::ReadField(j, "level", d.level);
-    detail::ReadProgress(j, d);
-}
-
-void to_json(nlohmann::json& j, const UnlockCardParam& d) {
-    j = nlohmann::json{{"name", d.name}, {"date", d.date}, {"eventName", d.eventName}};
-}
-
-void from_json(const nlohmann::json& j, UnlockCardParam& d) {
-    d = UnlockCardParam();
-    detail::ReadField(j, "name", d.name);
-    detail::ReadField(j, "date", d.date);
-    detail::ReadField(j, "eventName", d.eventName);
-}
-
 // ---- the manager
 
 EventActivityManager::EventActivityManager() : mEvents(Schedule()) {}

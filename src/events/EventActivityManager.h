@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/Singleton.h"
+#include "events/RecordJson.h"
 #include "game/GameRecords.h"
 #include "platform/engine/Sprite.h"
 #include "platform/save/SaveFile.h"
@@ -58,8 +59,8 @@ struct EventActivityDataStruct {
     bool IsCompleted() const { return isCompleted; }
 };
 // Stored by field names; an absent board is null.
-void to_json(nlohmann::json& j, const EventActivityDataStruct& d);
-void from_json(const nlohmann::json& j, EventActivityDataStruct& d);
+SAVE_RULES(EventActivityDataStruct, QUENDRA_PROGRESS_RULES)
+SAVE_RECORD(EventActivityDataStruct, level, earnScore, targetScore, stage, leftAddTimes, matrixData, isCompleted, stageTime)
 
 // One unlocked card as saved.
 struct UnlockCardParam {
@@ -70,8 +71,7 @@ struct UnlockCardParam {
     UnlockCardParam(std::string n, std::string d, std::string e)
         : name(std::move(n)), date(std::move(d)), eventName(std::move(e)) {}
 };
-void to_json(nlohmann::json& j, const UnlockCardParam& d);
-void from_json(const nlohmann::json& j, UnlockCardParam& d);
+SAVE_RECORD(UnlockCardParam, name, date, eventName)
 
 // The schedule of seasonal events, the running one, its level records, the unlocked cards and the
 // marks of the start and end pop-ups, all in "/CurEventProgSetting".
@@ -154,6 +154,7 @@ public:
     // Answers the number of cards it unlocked.
     int SettleCompletedCards(const EventParam& event);
     int SettleCompletedCards();
+
 
     // Every SaveEventProgData call's argument, in order.
     const std::vector<bool>& SaveCalls() const { return mSaveCalls; }

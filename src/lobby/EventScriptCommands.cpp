@@ -4,18 +4,18 @@
 #include <vector>
 
 #include "events/EventActivityManager.h"
-#include "frame/ui/UIManager.h"
 #include "game/GameManager.h"
 #include "game/ui/GameScriptCommands.h"
-#include "lobby/EventUiTypes.h"
-#include "lobby/LevelView.h"
-#include "platform/backend/headless/ScriptRunner.h"
+#include "platform/engine/ScriptCommands.h"
 
 namespace Quendra::UI {
 
 namespace {
 
 using QuendraGame::EventActivityManager;
+
+// More levels than any event has.
+constexpr long long kMaxLevels = 1000;
 
 bool Fail(std::string& error, std::string what) {
     error = std::move(what);
@@ -26,20 +26,7 @@ bool Fail(std::string& error, std::string what) {
 
 void RegisterEventScriptCommands() {
     using Args = std::vector<std::string>;
-    backend::ScriptRunner::AddCommand("eventmap", [](const Args& args, std::string& error) {
-        if (args.size() > 1 || (args.size() == 1 && args[0] != LevelView::FROM_WIN))
-            return Fail(error, "eventmap: expected nothing or fromWin");
-        UIManager* mgr = UIManager::Find();
-        if (!mgr || !mgr->IsInit()) return Fail(error, "eventmap: no window manager in the scene");
-        RegisterEventUiTypes();
-        EnsureGameManagers();
-        if (!EventActivityManager::Instance()->CurEventParam()) return Fail(error, "eventmap: no event is running");
-        UIWindowBase* map = mgr->OpenUIWindow(LevelView::kFullClassName, true);
-        if (!map) return Fail(error, "eventmap: the map cannot be opened");
-        map->Refresh(args.empty() ? UIObjs{} : UIObjs{std::string(LevelView::FROM_WIN)});
-        return true;
-    });
-    backend::ScriptRunner::AddCommand("eventwin", [](const Args& args, std::string& error) {
+    engine::ScriptCommands::Add("eventwin", [](const Args& args, std::string& error) {
         if (!args.empty()) return Fail(error, "eventwin: takes no arguments");
         auto* game = QuendraGame::GameManager::Instance();
         auto* events = EventActivityManager::Instance();
@@ -50,19 +37,15 @@ void RegisterEventScriptCommands() {
         game->AddScore(missing > 0 ? missing : 0, QuendraGame::AddScorePos::Normal);
         return true;
     });
-    backend::ScriptRunner::AddCommand("eventwon", [](const Args& args, std::string& error) {
-        int count = -1;
-        try {
-            if (args.size() == 1) count = std::stoi(args[0]);
-        } catch (const std::exception&) {
-            count = -1;
-        }
-        if (count < 0 || count > 1000) return Fail(error, "eventwon: expected a number of levels");
+    engine::ScriptCommands::Add("eventwon", [](const Args& args, std::string& error) {
+        long long count = 0;
+        if (args.size() != 1 || !engine::ParseScriptCount(args[0], kMaxLevels, count))
+            return Fail(error, "eventwon: expected a number of levels from 0 to " + std::to_string(kMaxLevels));
         EnsureGameManagers();
         auto* events = EventActivityManager::Instance();
         if (!events->CurEventParam()) return Fail(error, "eventwon: no event is running");
         const std::int32_t chosen = events->CurEventLevelId();
-        for (int level = 0; level < count; ++level) {
+        for (std::int32_t level = 0; level < count; ++level) {
             events->SetCurEventLevelId(level);
             if (auto* record = events->GenerateEventLevelData()) record->isCompleted = true;
             events->SaveEventProgDataDirectly();

@@ -1,14 +1,15 @@
 #include "GameAdsManager.h"
 
+#include "GameAdsRecorder.h"
 #include "game/GameManager.h"
 #include "services/AdsManager.h"
 
 namespace Parlow::Scripts::Ads {
 
-void GameAdsManager::ShowInterAds(const std::string& pos) { mInterAdRequests.push_back(pos); }
+void GameAdsManager::ShowInterAds(const std::string& pos) { GameAdsRecorder::Instance()->RecordInterAd(pos); }
 
 bool GameAdsManager::ShowRvAds(const std::string& pos) {
-    mRvAdRequests.push_back(pos);
+    GameAdsRecorder::Instance()->RecordRvAd(pos);
     if (!Quendra::AdsManager::Instance()->IsRewardedAdReady()) return false;
     rvPlayPos = pos;
     return true;
@@ -19,5 +20,9 @@ void GameAdsManager::OnRvAdCompleted() {
     rvPlayPos.clear();
     if (pos == "lose_add_revive") QuendraGame::GameManager::Instance()->GameRevive();
 }
+
+void GameAdsManager::ShowBanner() { GameAdsRecorder::Instance()->RecordBanner(); }
+
+void GameAdsManager::HideBanner() { GameAdsRecorder::Instance()->RecordHideBanner(); }
 
 }  // namespace Parlow::Scripts::Ads

@@ -6,6 +6,7 @@
 
 #include "frame/I18N.h"
 #include "services/AnalyticsFiles.h"
+#include "services/GameAdsRecorder.h"
 
 namespace eventtest {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(EventMapTest, TheMapShowsTheRunningEventsCardsCellsAndCountdown) {
     // The first level to win is chosen for the player.
     EXPECT_EQ(Events()->CurEventLevelId(), 0);
     EXPECT_TRUE(c00->IsSelected());
-    EXPECT_EQ(Parlow::Scripts::Ads::GameAdsManager::Instance()->HideBannerCalls(), 1);
+    EXPECT_EQ(Parlow::Scripts::Ads::GameAdsRecorder::Instance()->HideBannerCalls(), 1);
 }
 
 TEST_F(EventMapTest, CellsShowWonStartedAndFreshLevels) {

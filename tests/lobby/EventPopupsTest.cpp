@@ -214,7 +214,11 @@ TEST_F(EventPopupsTest, AWinAfterTheEventEndedGoesHome) {
     eng->StepSeconds(1);
     EXPECT_FALSE(IsOpen(LevelView::kFullClassName));
     EXPECT_FALSE(IsOpen(CoreGameView::kFullClassName));
-    EXPECT_TRUE(Events()->IsCompleted(0));
+    // The home page settles the ended event: its progress, this win in it, leaves the end pop-up.
+    EXPECT_TRUE(IsOpen(LevelView::HOME_PAGE));
+    EXPECT_TRUE(Events()->IsViewEventEnd("20250302_easter"));
+    EXPECT_TRUE(IsOpen(EventActivityManager::EVENT_END_VIEW));
+    EXPECT_EQ(Events()->GetEventProgDataNum("20250302_easter"), 0) << "purged once settled";
 }
 
 TEST(EventLosePercent, TruncatedClampedAndZeroWithoutATarget) {
