@@ -60,6 +60,25 @@ TEST_F(LobbyTest, EntriesWhoseWindowsCannotOpenKeepThePlayerHome) {
     }
 }
 
+TEST_F(LobbyTest, WithAnEventRunningItsEntryJoinsTheRowAndEveryEntryStaysOnTheScreen) {
+    LaunchPastTutorial([](Quendra::UserProxy& u) { u.SetPassStageNum(2); },
+                       [this] { SetNow(static_cast<double>(kInFirstEvent)); });
+    HomePageUI* home = Home();
+    ASSERT_TRUE(Active(home->eventEntryBtn));
+    for (engine::Button* entry : {home->challengeBtn, home->eventEntryBtn, home->wheelBtn, home->archieveBtn, home->shop}) {
+        const engine::Rect r = backend::CanvasRectOf(entry->gameObject());
+        EXPECT_GE(r.xMin(), 0.0f) << entry->gameObject()->name();
+        EXPECT_LE(r.xMax(), 1080.0f) << entry->gameObject()->name();
+    }
+    // The entry, once the event's announcement is closed, opens its map in place of the home page.
+    ASSERT_TRUE(IsOpen(QuendraGame::EventActivityManager::EVENT_START_VIEW));
+    ui->CloseUIWindow(std::string(QuendraGame::EventActivityManager::EVENT_START_VIEW), false);
+    Tap(home->eventEntryBtn);
+    Settle();
+    EXPECT_TRUE(IsOpen("Quendra.UI.LevelView"));
+    EXPECT_FALSE(IsOpen(HomePageUI::kFullClassName));
+}
+
 TEST_F(LobbyTest, TheChallengeEntryNeedsTwoPassedStagesAndTheTipsFollowTheProfile) {
     struct Case {
         int passed, usedWheel;

@@ -249,9 +249,12 @@ Canvas DrawCard(const EventTheme& t, int cardIndex) {
     return k;
 }
 
+// The home page's round entries are 170 across, and it shows the icon at its own size.
+constexpr int kEntrySize = 170;
+
 Canvas DrawEntryIcon(const EventTheme& t, bool dark) {
-    const float w = 240;
-    Canvas k(240, 240);
+    const float w = kEntrySize;
+    Canvas k(kEntrySize, kEntrySize);
     const Vec c{w / 2, w / 2};
     k.Circle({c.x + 3, c.y + 5}, w * 0.47f, WithAlpha(Hex("#000000FF"), 0.2f));
     k.Circle(c, w * 0.47f, dark ? Hex("#3A2A5EFF") : kWhite);
