@@ -82,14 +82,7 @@ void EventActivityDataStruct::ResetRedundant() {
     matrixData.reset();
 }
 
-void EventActivityDataStruct::Reset() {
-    earnScore = 0;
-    stage = 1;
-    leftAddTimes = 5;
-    if (matrixData) matrixData->clear();
-    isCompleted = false;
-    stageTime = 0;
-}
+void EventActivityDataStruct::Reset() { detail::ResetProgress(*this); }
 
 void EventActivityDataStruct::CopyGameMatrix(const GameProgress& progress) { matrixData = progress.board; }
 

@@ -35,14 +35,7 @@ protected:
     // A new run on the same files at that instant (a kill and a start).
     void RestartAt(std::int64_t at) {
         startAt = at;
-        Quendra::SingletonRegistry::ResetAllForTests();
-        save::SaveFile::ResetCache();
-        bundle::BundleManager::Instance().ClearCache();
-        eng.reset();
-        eng = std::make_unique<engine::Engine>();
-        eng->Seed(777);
-        BeforeRun();
-        StartRun();
+        Restart();
     }
 
     EventActivityManager* Events() { return EventActivityManager::Instance(); }
