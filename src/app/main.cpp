@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/ui/UIScriptCommands.h"
+#include "game/guide/GuideUiTypes.h"
 #include "game/ui/GameScriptCommands.h"
 #include "game/ui/GameUiTypes.h"
 #include "services/ui/ServicesUiTypes.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
     Quendra::UI::RegisterGameScriptCommands();
     // The rating prompt and the consent window.
     Quendra::UI::RegisterServicesUiTypes();
+    // The tutorial's window types and its script commands.
+    Quendra::UI::RegisterGuideTypes();
+    Quendra::UI::RegisterGuideScriptCommands();
     if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

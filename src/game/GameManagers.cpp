@@ -7,6 +7,7 @@
 #include "game/SaveManager.h"
 #include "game/StatisticManager.h"
 #include "game/UndoManager.h"
+#include "game/guide/GameGuideManager.h"
 #include "services/ABTestManager.h"
 #include "services/RateController.h"
 
@@ -14,6 +15,7 @@ namespace QuendraGame {
 
 void InitGameManagers() {
     Parlow::Scripts::Game::ABTestManager::Instance()->Init();
+    GameGuideManager::Instance()->Init();
     GameManager::Instance()->Init();
     StatisticManager::Instance()->Init();
     SaveManager::Instance()->Init();

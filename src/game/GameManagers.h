@@ -3,8 +3,8 @@
 namespace QuendraGame {
 
 // Runs Init of the managers the running game talks to, in the start-up order:
-// ABTestManager, GameManager, StatisticManager, SaveManager, UndoManager, RateController,
-// CalendarChallengeManager, EventActivityManager, CardMapManager.
+// ABTestManager, GameGuideManager, GameManager, StatisticManager, SaveManager, UndoManager,
+// RateController, CalendarChallengeManager, EventActivityManager, CardMapManager.
 void InitGameManagers();
 
 }  // namespace QuendraGame

@@ -34,6 +34,11 @@ void GameLogManager::SendGuideLog(const std::string& eventKey) {
     if (user) user->AddGuideLog(eventKey);
 }
 
+void GameLogManager::SendGuideSkipClickLog(int guideStep) {
+    mRecordedEvents.push_back("ClickSkipBtn");
+    mGuideSkipSteps.push_back(guideStep);
+}
+
 void GameLogManager::SendPassStageLog() {
     auto* user = Profile();
     if (!user) return;

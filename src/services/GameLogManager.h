@@ -26,6 +26,9 @@ public:
     void SendUseToolsLog(int toolID, int useCount);
     // The named event, once per player (kept in the profile's guide log list).
     void SendGuideLog(const std::string& eventKey);
+    // The tutorial's skip button, with the step it was pressed at.
+    void SendGuideSkipClickLog(int guideStep);
+    const std::vector<int>& GuideSkipSteps() const { return mGuideSkipSteps; }
     // Milestones: an event only when the profile's counter has just reached a listed value.
     void SendPassStageLog();
     void SendUseUndoLog();
@@ -46,6 +49,7 @@ private:
     std::vector<std::string> mRecordedEvents;
     std::vector<std::string> mUIOpenCalls;
     std::vector<std::string> mUICloseCalls;
+    std::vector<int> mGuideSkipSteps;
 };
 
 }  // namespace Parlow::Scripts::Log
