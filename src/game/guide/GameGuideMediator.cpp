@@ -26,18 +26,6 @@ constexpr int kSteps = 10;
 
 std::string StepNote(int i) { return "guide.step." + std::to_string(i); }
 
-bool IntBody(const mvc::Notification& note, std::int32_t& out) {
-    if (auto* i = mvc::BodyAs<std::int32_t>(note)) {
-        out = *i;
-        return true;
-    }
-    if (auto* l = mvc::BodyAs<std::int64_t>(note)) {
-        out = static_cast<std::int32_t>(*l);
-        return true;
-    }
-    return false;
-}
-
 void ClearFirstRun() {
     auto* facade = GameFacade::Instance();
     if (auto* p = facade ? facade->UserProxy() : nullptr) p->SetFirstEnterGame(false);
@@ -69,9 +57,9 @@ void GameGuideMediator::HandleNotification(const mvc::Notification& note) {
     if (name == NotiName::GUIDE_RELAYOUT_MATRIX) {
         if (auto* row = mvc::BodyAs<engine::GameObject*>(note)) view->RelayoutMatrix(*row);
     } else if (name == NotiName::ADD_NEW_ROW) {
-        if (IntBody(note, n) && n > 0) view->AddRows(n);
+        if (mvc::BodyAsInt(note, n) && n > 0) view->AddRows(n);
     } else if (name == NotiName::INIT_ROWS) {
-        if (IntBody(note, n)) view->InitRows(n);
+        if (mvc::BodyAsInt(note, n)) view->InitRows(n);
     } else if (name == NotiName::CLOSE_GAME_GUIDE) {
         view->CloseAndDestroy();
     }

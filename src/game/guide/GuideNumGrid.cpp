@@ -10,6 +10,7 @@
 #include "frame/assets/AssetLoader.h"
 #include "frame/assets/PoolManager.h"
 #include "frame/ui/UIHelper.h"
+#include "game/CellLook.h"
 #include "game/guide/GameGuideManager.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/ui/EventTrigger.h"
@@ -79,13 +80,9 @@ void GuideNumGrid::OnDestroy() {
 bool GuideNumGrid::IsHintShown() const { return gridHintBg && gridHintBg->gameObject()->activeSelf(); }
 bool GuideNumGrid::IsDigitShown() const { return num && num->gameObject()->activeSelf(); }
 
-void GuideNumGrid::ShowDigit(bool on) {
-    if (num && num->gameObject()->activeSelf() != on) num->gameObject()->SetActive(on);
-}
+void GuideNumGrid::ShowDigit(bool on) { CellLook::Show(num, on); }
 
-void GuideNumGrid::ShowImage(engine::Image* image, bool on) {
-    if (image && image->gameObject()->activeSelf() != on) image->gameObject()->SetActive(on);
-}
+void GuideNumGrid::ShowImage(engine::Image* image, bool on) { CellLook::Show(image, on); }
 
 void GuideNumGrid::SetValue(std::int32_t v) {
     value = v;
@@ -119,20 +116,9 @@ void GuideNumGrid::SetGrid() {
         SetSpriteByColor(value);
 }
 
-void GuideNumGrid::SetSpriteByColor(std::int32_t val) {
-    if (val == -1 || !num) return;
-    num->SetText(std::to_string(val));
-    num->SetColor(Quendra::UI::UIHelper::IsDarkMode() ? ConstDefine::DARK_GRID_NUM_COLOR : engine::Color::Black());
-}
+void GuideNumGrid::SetSpriteByColor(std::int32_t val) { CellLook::LiveDigit(num, val, Quendra::UI::UIHelper::IsDarkMode()); }
 
-void GuideNumGrid::SetClearSprite(std::int32_t val, bool animFade) {
-    if (val == -1 || !num) return;
-    num->SetText(std::to_string(val));
-    if (animFade)
-        tween::DOColor(num, ConstDefine::GRAY_COLOR_W, 0.25f).SetEase(tween::Ease::Linear);
-    else
-        num->SetColor(ConstDefine::GRAY_COLOR_W);
-}
+void GuideNumGrid::SetClearSprite(std::int32_t val, bool animFade) { CellLook::ClearedDigit(num, val, animFade); }
 
 void GuideNumGrid::StopTweens() {
     KillTweensOf(this);
@@ -170,15 +156,9 @@ void GuideNumGrid::Reset() {
 
 void GuideNumGrid::HilightTips() {
     ShowImage(gridHintBg, true);
-    if (!num) return;
-    auto* rt = num->transform();
-    tween::KillAll(rt);
-    tween::Sequence seq = tween::Sequence::Create();
-    seq.Append(tween::DOScale(rt, engine::Vector3{0.55f, 0.55f, 1}, 0.15f).SetEase(tween::Ease::InCubic));
-    tween::Tween back = tween::DOScale(rt, engine::Vector3{NUM_SCALE, NUM_SCALE, 1}, 0.2f);
-    if (!selectAnimCurve.empty()) back.SetEase(selectAnimCurve);
-    seq.Append(back);
-    seq.SetTarget(rt);
+    // Highlighted again, the animation starts over instead of running beside the last one.
+    if (num) tween::KillAll(num->transform());
+    CellLook::PlaySelectAnim(num, selectAnimCurve);
 }
 
 void GuideNumGrid::HideTips() { ShowImage(gridHintBg, false); }
@@ -186,11 +166,7 @@ void GuideNumGrid::HideTips() { ShowImage(gridHintBg, false); }
 void GuideNumGrid::Selected() {
     if (mIsSelected || value == -1 || mCleared) return;
     mIsSelected = true;
-    if (selectedBg) {
-        ShowImage(selectedBg, true);
-        selectedBg->SetAlpha(1);
-    }
-    ShowImage(gridHintBg, false);
+    CellLook::ShowSelection(selectedBg, gridHintBg);
 }
 
 void GuideNumGrid::UnSelected() {
@@ -202,15 +178,9 @@ void GuideNumGrid::UnSelected() {
 void GuideNumGrid::Clear(std::function<void()> callback) {
     mCleared = true;
     engine::Weak<GuideNumGrid> self(this);
-    tween::Sequence seq = tween::Sequence::Create();
-    if (selectedBg) seq.Append(tween::DOFade(selectedBg, 0, 0.3f).SetEase(tween::Ease::Linear));
-    seq.SetTarget(this);
-    seq.OnStart([self, callback = std::move(callback)] {
+    CellLook::PlayClearEffect(this, selectedBg, [self, callback = std::move(callback)] {
         GuideNumGrid* cell = self.get();
         if (!cell) return;
-        if (auto* facade = Quendra::GameFacade::Instance())
-            facade->SendNotification(Quendra::NotiName::PLAY_SOUND,
-                                     std::string(Quendra::ParlowConst::Res::SND_GAME_NUM_CLEAR_W));
         cell->SetClearSprite(cell->value, true);
         if (callback) callback();
     });
@@ -218,32 +188,11 @@ void GuideNumGrid::Clear(std::function<void()> callback) {
 
 tween::Tween GuideNumGrid::FadeAnim(bool isClearRow) {
     if (!isClearRow && IsClear()) return {};
-    if (!selectedBg) return {};
     engine::Weak<GuideNumGrid> self(this);
-    engine::Weak<engine::Image> image(selectedBg);
-    // Always from 0, whatever alpha the image had.
-    tween::Tween first = tween::To([] { return 0.0f; },
-                                   [image](float a) {
-                                       if (engine::Image* i = image.get()) i->SetAlpha(a);
-                                   },
-                                   1.0f, 0.3f)
-                             .SetEase(tween::Ease::Linear)
-                             .SetTarget(selectedBg);
-    first.OnStart([self] {
-        GuideNumGrid* cell = self.get();
-        if (!cell || !cell->selectedBg) return;
-        ShowImage(cell->selectedBg, true);
-        cell->selectedBg->SetAlpha(0);
+    return CellLook::SelectionFlash(selectedBg, [self] {
+        GuideNumGrid* c = self.get();
+        return c && c->mIsSelected;
     });
-    first.OnComplete([self] {
-        GuideNumGrid* cell = self.get();
-        if (!cell || !cell->selectedBg) return;
-        tween::DOFade(cell->selectedBg, 0, 0.3f).SetEase(tween::Ease::Linear).OnComplete([self] {
-            GuideNumGrid* c = self.get();
-            if (c && !c->mIsSelected) ShowImage(c->selectedBg, false);
-        });
-    });
-    return first;
 }
 
 void GuideNumGrid::ShowBigHintBorder() {
