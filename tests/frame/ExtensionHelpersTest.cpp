@@ -34,7 +34,9 @@ TEST_F(HelpersTest, ChildrenLayerReachesInactiveObjectsAndIsDumped) {
             EXPECT_EQ(o["layer"], 5);
             seen = true;
         }
-        if (o["path"] == "UIRoot/Other") EXPECT_FALSE(o.contains("layer"));
+        if (o["path"] == "UIRoot/Other") {
+            EXPECT_FALSE(o.contains("layer"));
+        }
     }
     EXPECT_TRUE(seen);
 }
