@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "frame/ui/UISystemEvent.h"
 #include "GuideFixture.h"
 #include "game/guide/GameGuideMediator.h"
 #include "frame/I18N.h"
@@ -190,10 +191,10 @@ TEST_F(GuideFlowTest, BackKeyOnTheEndWindowLeavesOnceForTheHomePage) {
     PlayFromStepSix();
     GuideGameWin* win = EndWindow();
     ASSERT_NE(win, nullptr);
-    auto closes = [] {
-        const auto& calls = Parlow::Scripts::Log::GameLogManager::Instance()->UICloseCalls();
-        return std::count(calls.begin(), calls.end(), std::string(GuideGameWin::kFullClassName));
-    };
+    int closed = 0;
+    Quendra::UI::UISystemEvent::RegisterEvent(GuideGameWin::kFullClassName, Quendra::UI::UIEvent::OnClose,
+                                              [&closed](Quendra::UI::UIWindowBase*, const Quendra::UI::UIObjs&) { ++closed; });
+    auto closes = [&closed] { return closed; };
     Back();
     eng->StepSeconds(1);
     EXPECT_EQ(closes(), 1);
