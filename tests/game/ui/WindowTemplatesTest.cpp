@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "lobby/LobbyUiTypes.h"
 #include "ScreenFixture.h"
 #include "services/ui/ServicesUiTypes.h"
 
@@ -18,6 +19,7 @@ void RegisterEveryWindowType() {
     Quendra::RegisterFrameTypes();
     Quendra::UI::RegisterGameUiTypes();
     Quendra::UI::RegisterServicesUiTypes();
+    Quendra::UI::RegisterLobbyUiTypes();
 }
 
 std::vector<std::pair<std::string, std::string>> ListedWindows(const std::string& bundleDir) {
