@@ -6,6 +6,7 @@
 #include "frame/EventManager.h"
 #include "frame/GameEvents.h"
 #include "frame/ui/UIManager.h"
+#include "frame/ui/UIScriptCommands.h"
 #include "game/GameManagers.h"
 #include "game/guide/GameGuide.h"
 #include "game/guide/GameGuideManager.h"
@@ -64,6 +65,7 @@ void RegisterGuideScriptCommands() {
     using Args = std::vector<std::string>;
     backend::ScriptRunner::AddCommand("guide", [](const Args& args, std::string& error) {
         if (!args.empty()) return Fail(error, "guide: takes no arguments");
+        if (!FinishLoading(error)) return Fail(error, "guide: " + error);
         UIManager* mgr = UIManager::Find();
         if (!mgr || !mgr->IsInit()) return Fail(error, "guide: no window manager in the scene");
         RegisterGuideTypes();

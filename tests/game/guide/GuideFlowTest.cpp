@@ -192,7 +192,7 @@ TEST_F(GuideFlowTest, BackKeyOnTheEndWindowLeavesOnceForTheHomePage) {
     GuideGameWin* win = EndWindow();
     ASSERT_NE(win, nullptr);
     int closed = 0;
-    Quendra::UI::UISystemEvent::RegisterEvent(GuideGameWin::kFullClassName, Quendra::UI::UIEvent::OnClose,
+    Quendra::UI::UISystemEvent::RegisterEvent(win->gameObject()->name(), Quendra::UI::UIEvent::OnClose,
                                               [&closed](Quendra::UI::UIWindowBase*, const Quendra::UI::UIObjs&) { ++closed; });
     auto closes = [&closed] { return closed; };
     Back();
