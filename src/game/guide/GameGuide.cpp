@@ -456,12 +456,19 @@ void GameGuide::Step10() {
 }
 
 void GameGuide::PresentAfterStep(std::int32_t finished) {
-    static constexpr void (GameGuide::*kSteps[])() = {&GameGuide::Step1, &GameGuide::Step2, &GameGuide::Step3,
-                                                      &GameGuide::Step4, &GameGuide::Step5, &GameGuide::Step6,
-                                                      &GameGuide::Step7, &GameGuide::Step8, &GameGuide::Step9,
-                                                      &GameGuide::Step10};
-    if (finished < 0 || finished >= static_cast<std::int32_t>(std::size(kSteps))) return;
-    (this->*kSteps[finished])();
+    switch (finished) {
+        case 0: Step1(); break;
+        case 1: Step2(); break;
+        case 2: Step3(); break;
+        case 3: Step4(); break;
+        case 4: Step5(); break;
+        case 5: Step6(); break;
+        case 6: Step7(); break;
+        case 7: Step8(); break;
+        case 8: Step9(); break;
+        case 9: Step10(); break;
+        default: break;
+    }
 }
 
 void GameGuide::RegisterType() {
