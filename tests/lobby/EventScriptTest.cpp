@@ -1,5 +1,6 @@
 // The event script commands, and the game itself run once per scheduled event with a clock inside it:
 // from the home page, the event's start pop-up leads to the map of that event with its title and pictures.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -29,9 +30,10 @@ TEST_F(EventTest, EventCommandsRefuseWhatTheyCannotDo) {
     }
 }
 
-// From a fresh data folder to the pause menu of a player past the second stage, and on to the home page.
+// From a fresh data folder (its tutorial skipped) to the pause menu of a player past the second stage,
+// and on to the home page.
 constexpr const char* kToPauseMenu =
-    "frames 60\ntap NewPlayGame\nwait 2\nstagewin\nwait 4\nstagewin\nwait 4\ntap Pause\nwait 1\n";
+    "frames 60\nwait 2.1\ntap Next\nwait 0.5\ntap Skip\nwait 1\ntap NewPlayGame\nwait 2\nstagewin\nwait 4\nstagewin\nwait 4\ntap Pause\nwait 1\n";
 const std::string kToHomePage = std::string(kToPauseMenu) + "tap Home\nwait 2\n";
 
 // Runs the game headless at the clock on a fresh data folder with the script; its exit status, its
@@ -57,14 +59,18 @@ class EventByClock : public ::testing::TestWithParam<EventCase> {};
 TEST_P(EventByClock, TheHomePageLeadsToTheMapOfTheEventRunningAtTheClock) {
     const EventCase c = GetParam();
     const std::string dir = ::testing::TempDir() + "/event-clock-" + c.name;
+    // Each visit to the home page settles one ended event; the run visits it twice (after the tutorial
+    // and after the game), so the second visit announces the running event when at most one had ended.
+    const auto& schedule = EventActivityManager::Instance()->Events();
+    const auto at = std::find_if(schedule.begin(), schedule.end(), [&](const auto& e) { return e.eventName == c.name; });
+    ASSERT_NE(at, schedule.end());
+    const bool announced = at - schedule.begin() < 2;
     std::ostringstream script;
     script << kToHomePage;
-    if (std::string(c.name) == "20250302_easter") {
-        // Nothing ended before it: the home page announces it, and the announcement leads to the map.
+    if (announced) {
         script << "expect prefab_event_start_view/Content/Title text " << c.title << "\n"
                << "tap prefab_event_start_view/Content/Start\n";
     } else {
-        // This visit settles an earlier event silently; the announcement waits, the entry leads to the map.
         script << "expect prefab_event_start_view active false\ntap EventEntryBtn\n";
     }
     script << "wait 1\nexpect prefab_level_view/Root/Top/Title text " << c.title << "\n";
