@@ -1,23 +1,16 @@
 // The event script commands, and the game itself run once per scheduled event with a clock inside it:
 // from the home page, the event's start pop-up leads to the map of that event with its title and pictures.
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "EventFixture.h"
+#include "frame/GameProcessFixture.h"
 #include "lobby/EventScriptCommands.h"
 #include "platform/backend/headless/ScriptRunner.h"
 
 namespace eventtest {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST_F(EventTest, EventCommandsRefuseWhatTheyCannotDo) {
     Quendra::UI::RegisterEventScriptCommands();
@@ -36,17 +29,6 @@ constexpr const char* kToPauseMenu =
     "frames 60\nwait 2.1\ntap Next\nwait 0.5\ntap Skip\nwait 1\ntap NewPlayGame\nwait 2\nstagewin\nwait 4\nstagewin\nwait 4\ntap Pause\nwait 1\n";
 const std::string kToHomePage = std::string(kToPauseMenu) + "tap Home\nwait 2\n";
 
-// Runs the game headless at the clock on a fresh data folder with the script; its exit status, its
-// output in out.txt of the folder.
-int RunGame(const std::string& dir, const std::string& clock, const std::string& script) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/run.script") << script;
-    const std::string cmd = std::string(QUENDRA_BINARY_DIR) + "/src/app/quendra --headless --data-dir " + dir +
-                            "/data --clock " + clock + " --script " + dir + "/run.script > " + dir + "/out.txt 2>&1";
-    return std::system(cmd.c_str());
-}
-
 // One instant inside each scheduled event: the game run from the command line shows that event's map.
 struct EventCase {
     const char* name;
@@ -54,11 +36,19 @@ struct EventCase {
     const char* title;
 };
 
-class EventByClock : public ::testing::TestWithParam<EventCase> {};
+class EventRunTest : public GameProcessTest {
+protected:
+    // The game at the clock on a fresh data folder, playing the script.
+    int RunAt(const std::string& clock, const std::string& script) {
+        std::ofstream(dir + "/run.script") << script;
+        return RunGame("--clock " + clock + " --script run.script");
+    }
+};
+
+class EventByClock : public EventRunTest, public ::testing::WithParamInterface<EventCase> {};
 
 TEST_P(EventByClock, TheHomePageLeadsToTheMapOfTheEventRunningAtTheClock) {
     const EventCase c = GetParam();
-    const std::string dir = ::testing::TempDir() + "/event-clock-" + c.name;
     // Each visit to the home page settles one ended event; the run visits it twice (after the tutorial
     // and after the game), so the second visit announces the running event when at most one had ended.
     const auto& schedule = EventActivityManager::Instance()->Events();
@@ -77,7 +67,7 @@ TEST_P(EventByClock, TheHomePageLeadsToTheMapOfTheEventRunningAtTheClock) {
     for (int k = 0; k < 3; ++k)
         script << "expect Card" << k << "/CardImage sprite Assets/Game/GameRes/Textures/Cards/tex_" << c.name << "_card_"
                << k << ".bytes\n";
-    ASSERT_EQ(RunGame(dir, c.clock, script.str()), 0) << ReadFile(dir + "/out.txt");
+    ASSERT_EQ(RunAt(c.clock, script.str()), 0) << Read("err.txt");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{"20250802_summerbeach", "2025-08-20T20:00:00Z", "Summer Beach"}),
     [](const ::testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name).substr(9); });
 
-TEST(EventByClockEdges, AtTheExactStartSecondNoEventRunsOneSecondLaterItDoes) {
-    const std::string dir = ::testing::TempDir() + "/event-clock-edge";
+TEST_F(EventRunTest, AtTheExactStartSecondNoEventRunsOneSecondLaterItDoes) {
     // The home page is opened on the second itself, then on the next one.
     const std::string script = std::string(kToPauseMenu) +
                                "clock 2025-03-22T16:00:00Z\ntap Home\n"
@@ -104,7 +93,7 @@ TEST(EventByClockEdges, AtTheExactStartSecondNoEventRunsOneSecondLaterItDoes) {
                                "wait 1\ntap NewPlayGame\nwait 2\ntap Pause\nwait 1\n"
                                "clock 2025-03-22T16:00:01Z\ntap Home\n"
                                "expect prefab_event_start_view/Content/Title text Easter\n";
-    ASSERT_EQ(RunGame(dir, "2025-03-20T10:00:00Z", script), 0) << ReadFile(dir + "/out.txt");
+    ASSERT_EQ(RunAt("2025-03-20T10:00:00Z", script), 0) << Read("err.txt");
 }
 
 }  // namespace
