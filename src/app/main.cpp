@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "events/CalendarUiTypes.h"
 #include "frame/ui/UIScriptCommands.h"
 #include "game/ui/GameScriptCommands.h"
 #include "game/ui/GameUiTypes.h"
 #include "services/ui/ServicesUiTypes.h"
 #include "platform/backend/headless/Host.h"
+#include "progression/RewardUiTypes.h"
 #if QUENDRA_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
 #endif
@@ -42,6 +44,9 @@ int main(int argc, char** argv) {
     Quendra::UI::RegisterGameScriptCommands();
     // The rating prompt and the consent window.
     Quendra::UI::RegisterServicesUiTypes();
+    // The daily challenge's screens, the daily rewards and the awards gallery.
+    Quendra::UI::RegisterCalendarUiTypes();
+    Quendra::UI::RegisterRewardUiTypes();
     if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

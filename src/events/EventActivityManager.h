@@ -77,6 +77,11 @@ public:
     // Updates the chosen level's record from the running game and writes the map; nothing without a record.
     void SaveEventProgData(bool isCompleted);
 
+    // forward: the event pop-ups of the start-up chain come with the seasonal events. Settles one ended
+    // event (true when it did); opens the running event's start window.
+    bool PopEventEndView() { return false; }
+    void PopEventStartView() {}
+
     // Every SaveEventProgData call's argument, in order.
     const std::vector<bool>& SaveCalls() const { return mSaveCalls; }
 

@@ -19,6 +19,9 @@ public:
     // The bottom banner of the game screen; counted until the banner rules come.
     void ShowBanner() { ++mShowBannerCalls; }
     int ShowBannerCalls() const { return mShowBannerCalls; }
+    // Hides it while a lobby window covers the screen; counted likewise.
+    void HideBanner() { ++mHideBannerCalls; }
+    int HideBannerCalls() const { return mHideBannerCalls; }
 
     const std::vector<std::string>& InterAdRequests() const { return mInterAdRequests; }
     const std::vector<std::string>& RvAdRequests() const { return mRvAdRequests; }
@@ -29,6 +32,7 @@ private:
     std::vector<std::string> mInterAdRequests;
     std::vector<std::string> mRvAdRequests;
     int mShowBannerCalls = 0;
+    int mHideBannerCalls = 0;
 };
 
 }  // namespace Parlow::Scripts::Ads
