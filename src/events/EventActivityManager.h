@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/Singleton.h"
+#include "events/UnlockCardParam.h"
 #include "game/GameRecords.h"
 #include "platform/save/SaveFile.h"
 
@@ -81,6 +82,9 @@ public:
     // event (true when it did); opens the running event's start window.
     bool PopEventEndView() { return false; }
     void PopEventStartView() {}
+    // forward: card name -> the unlocked card, in the map's order; filled by the card store.
+    const std::map<std::string, UnlockCardParam>& AllUnlockCardData() const { return mAllUnlockCardData; }
+    std::map<std::string, UnlockCardParam>& MutableAllUnlockCardData() { return mAllUnlockCardData; }
 
     // Every SaveEventProgData call's argument, in order.
     const std::vector<bool>& SaveCalls() const { return mSaveCalls; }
@@ -94,6 +98,7 @@ private:
     std::int32_t curEventLevelIdId = -1;
     std::optional<EventParam> mCurEventParam;
     std::vector<bool> mSaveCalls;
+    std::map<std::string, UnlockCardParam> mAllUnlockCardData;
 };
 
 }  // namespace QuendraGame

@@ -1,5 +1,6 @@
 #include "RewardUiTypes.h"
 
+#include "progression/AwardsView.h"
 #include "progression/DailyBonusGetView.h"
 #include "progression/WheelView.h"
 
@@ -8,6 +9,7 @@ namespace Quendra::UI {
 void RegisterRewardUiTypes() {
     DailyBonusGetView::RegisterType();
     WheelView::RegisterType();
+    AwardsView::RegisterType();
 }
 
 }  // namespace Quendra::UI
