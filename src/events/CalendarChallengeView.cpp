@@ -12,6 +12,7 @@
 #include "frame/ParlowConst.h"
 #include "frame/QuendraAPIExtension.h"
 #include "frame/assets/AssetLoader.h"
+#include "frame/ui/ClickBinding.h"
 #include "frame/ui/UIHelper.h"
 #include "frame/ui/UIManager.h"
 #include "frame/ui/UIWindowFields.h"
@@ -408,18 +409,10 @@ void CalendarChallengeViewMediator::HandleNotification(const mvc::Notification& 
 void CalendarChallengeViewMediator::OnRegister() {
     CalendarChallengeView* view = mView.get();
     if (!view) return;
-    engine::Weak<CalendarChallengeView> weak(view);
-    auto bind = [&](engine::Button* button, void (CalendarChallengeView::*action)()) {
-        QuendraAPIExtension::OnPointerWithSoundClickAsObservable(button)
-            .Subscribe([weak, action](const engine::PointerEventData&) {
-                if (CalendarChallengeView* v = weak.get()) (v->*action)();
-            })
-            .AddTo(view->gameObject());
-    };
-    bind(view->preMonthBtn, &CalendarChallengeView::PreMonthHandler);
-    bind(view->backMonthBtn, &CalendarChallengeView::NextMonthHandler);
-    bind(view->startBtn, &CalendarChallengeView::StartHandler);
-    bind(view->closeBtn, &CalendarChallengeView::CloseHandler);
+    BindClick(view, view->preMonthBtn, &CalendarChallengeView::PreMonthHandler);
+    BindClick(view, view->backMonthBtn, &CalendarChallengeView::NextMonthHandler);
+    BindClick(view, view->startBtn, &CalendarChallengeView::StartHandler);
+    BindClick(view, view->closeBtn, &CalendarChallengeView::CloseHandler);
 }
 
 }  // namespace Quendra::UI

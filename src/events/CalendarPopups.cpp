@@ -14,6 +14,7 @@
 #include "frame/ParlowConst.h"
 #include "frame/QuendraAPIExtension.h"
 #include "frame/assets/AssetLoader.h"
+#include "frame/ui/ClickBinding.h"
 #include "frame/ui/UIHelper.h"
 #include "frame/ui/UIManager.h"
 #include "frame/ui/UIWindowFields.h"
@@ -118,17 +119,9 @@ template <>
 void CalendarPopupMediator<CalendarConfirmView>::OnRegister() {
     CalendarConfirmView* view = mView.get();
     if (!view) return;
-    engine::Weak<CalendarConfirmView> weak(view);
-    auto bind = [&](engine::Button* b, void (CalendarConfirmView::*action)()) {
-        QuendraAPIExtension::OnPointerWithSoundClickAsObservable(b)
-            .Subscribe([weak, action](const engine::PointerEventData&) {
-                if (CalendarConfirmView* v = weak.get()) (v->*action)();
-            })
-            .AddTo(view->gameObject());
-    };
-    bind(view->close, &CalendarConfirmView::OnCloseClick);
-    bind(view->goOn, &CalendarConfirmView::OnGoOnClick);
-    bind(view->restart, &CalendarConfirmView::OnRestartClick);
+    BindClick(view, view->close, &CalendarConfirmView::OnCloseClick);
+    BindClick(view, view->goOn, &CalendarConfirmView::OnGoOnClick);
+    BindClick(view, view->restart, &CalendarConfirmView::OnRestartClick);
 }
 
 // ---- won
@@ -197,14 +190,7 @@ void CalendarGameWinView::RegisterType() {
 
 template <>
 void CalendarPopupMediator<CalendarGameWinView>::OnRegister() {
-    CalendarGameWinView* view = mView.get();
-    if (!view) return;
-    engine::Weak<CalendarGameWinView> weak(view);
-    QuendraAPIExtension::OnPointerWithSoundClickAsObservable(view->continueBtn)
-        .Subscribe([weak](const engine::PointerEventData&) {
-            if (CalendarGameWinView* v = weak.get()) v->OnContinueClick();
-        })
-        .AddTo(view->gameObject());
+    if (CalendarGameWinView* view = mView.get()) BindClick(view, view->continueBtn, &CalendarGameWinView::OnContinueClick);
 }
 
 // ---- lost
@@ -279,17 +265,9 @@ template <>
 void CalendarPopupMediator<CalendarGameLoseView>::OnRegister() {
     CalendarGameLoseView* view = mView.get();
     if (!view) return;
-    engine::Weak<CalendarGameLoseView> weak(view);
-    auto bind = [&](engine::Button* b, void (CalendarGameLoseView::*action)()) {
-        QuendraAPIExtension::OnPointerWithSoundClickAsObservable(b)
-            .Subscribe([weak, action](const engine::PointerEventData&) {
-                if (CalendarGameLoseView* v = weak.get()) (v->*action)();
-            })
-            .AddTo(view->gameObject());
-    };
-    bind(view->restartBtn, &CalendarGameLoseView::OnRestartClick);
-    bind(view->reviveBtn, &CalendarGameLoseView::OnReviveClick);
-    bind(view->closeBtn, &CalendarGameLoseView::OnCloseClick);
+    BindClick(view, view->restartBtn, &CalendarGameLoseView::OnRestartClick);
+    BindClick(view, view->reviveBtn, &CalendarGameLoseView::OnReviveClick);
+    BindClick(view, view->closeBtn, &CalendarGameLoseView::OnCloseClick);
 }
 
 // ---- the month's trophy
@@ -340,14 +318,7 @@ void CalendarTrophyGetView::RegisterType() {
 
 template <>
 void CalendarPopupMediator<CalendarTrophyGetView>::OnRegister() {
-    CalendarTrophyGetView* view = mView.get();
-    if (!view) return;
-    engine::Weak<CalendarTrophyGetView> weak(view);
-    QuendraAPIExtension::OnPointerWithSoundClickAsObservable(view->collectBtn)
-        .Subscribe([weak](const engine::PointerEventData&) {
-            if (CalendarTrophyGetView* v = weak.get()) v->OnCollectClick();
-        })
-        .AddTo(view->gameObject());
+    if (CalendarTrophyGetView* view = mView.get()) BindClick(view, view->collectBtn, &CalendarTrophyGetView::OnCollectClick);
 }
 
 }  // namespace Quendra::UI

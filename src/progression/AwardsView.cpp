@@ -14,6 +14,7 @@
 #include "frame/TimeTool.h"
 #include "frame/assets/AssetLoader.h"
 #include "frame/assets/PoolManager.h"
+#include "frame/ui/ClickBinding.h"
 #include "frame/ui/UIHelper.h"
 #include "frame/ui/UIManager.h"
 #include "frame/ui/UIWindowFields.h"
@@ -208,6 +209,10 @@ void AwardsView::OnEventToggle(bool on) {
     ChangeToggleTextColor();
 }
 
+void AwardsView::CloseHandler() {
+    if (auto* ui = UIManager::Instance()) ui->CloseUIWindow(this, true);
+}
+
 void AwardsView::SkinUpdate() {
     UIWindowBase::SkinUpdate();
     const bool dark = UIHelper::IsDarkMode();
@@ -246,13 +251,8 @@ AwardsViewMediator::AwardsViewMediator(AwardsView* view) : mvc::Mediator(NAME, v
 void AwardsViewMediator::OnRegister() {
     AwardsView* view = mView.get();
     if (!view) return;
+    BindClick(view, view->close, &AwardsView::CloseHandler);
     engine::Weak<AwardsView> weak(view);
-    QuendraAPIExtension::OnPointerWithSoundClickAsObservable(view->close)
-        .Subscribe([weak](const engine::PointerEventData&) {
-            if (AwardsView* v = weak.get())
-                if (auto* ui = UIManager::Instance()) ui->CloseUIWindow(v, true);
-        })
-        .AddTo(view->gameObject());
     if (view->dailyToggle)
         view->dailyToggle->onValueChanged.Connect([weak](bool on) {
             if (AwardsView* v = weak.get()) v->OnDailyToggle(on);

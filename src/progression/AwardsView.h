@@ -76,6 +76,7 @@ public:
 
     void InitAwardsContent();
     void ChangeToggleTextColor();
+    void CloseHandler();
     // The tab pages follow the toggle switched on; the open-time switch makes no click sound.
     void OnDailyToggle(bool on);
     void OnEventToggle(bool on);

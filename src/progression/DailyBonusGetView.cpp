@@ -8,6 +8,7 @@
 #include "frame/QuendraAPIExtension.h"
 #include "frame/TimeTool.h"
 #include "frame/assets/AssetLoader.h"
+#include "frame/ui/ClickBinding.h"
 #include "frame/ui/UIHelper.h"
 #include "frame/ui/UIManager.h"
 #include "frame/ui/UIWindowFields.h"
@@ -142,17 +143,8 @@ void DailyBonusGetViewMediator::HandleNotification(const mvc::Notification& note
 void DailyBonusGetViewMediator::OnRegister() {
     DailyBonusGetView* view = mView.get();
     if (!view) return;
-    engine::Weak<DailyBonusGetView> weak(view);
-    QuendraAPIExtension::OnPointerWithSoundClickAsObservable(view->claim)
-        .Subscribe([weak](const engine::PointerEventData&) {
-            if (DailyBonusGetView* v = weak.get()) v->ClaimHandler();
-        })
-        .AddTo(view->gameObject());
-    QuendraAPIExtension::OnPointerWithSoundClickAsObservable(view->doubleClaim)
-        .Subscribe([weak](const engine::PointerEventData&) {
-            if (DailyBonusGetView* v = weak.get()) v->DoubleClickHandler();
-        })
-        .AddTo(view->gameObject());
+    BindClick(view, view->claim, &DailyBonusGetView::ClaimHandler);
+    BindClick(view, view->doubleClaim, &DailyBonusGetView::DoubleClickHandler);
 }
 
 }  // namespace Quendra::UI

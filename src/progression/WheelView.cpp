@@ -12,6 +12,7 @@
 #include "frame/ParlowConst.h"
 #include "frame/QuendraAPIExtension.h"
 #include "frame/TimeTool.h"
+#include "frame/ui/ClickBinding.h"
 #include "frame/ui/UIHelper.h"
 #include "frame/ui/UIManager.h"
 #include "frame/ui/UIWindowFields.h"
@@ -328,17 +329,8 @@ void WheelViewMediator::HandleNotification(const mvc::Notification& note) {
 void WheelViewMediator::OnRegister() {
     WheelView* view = mView.get();
     if (!view) return;
-    engine::Weak<WheelView> weak(view);
-    QuendraAPIExtension::OnPointerWithSoundClickAsObservable(view->closeBtn)
-        .Subscribe([weak](const engine::PointerEventData&) {
-            if (WheelView* v = weak.get()) v->CloseHandler();
-        })
-        .AddTo(view->gameObject());
-    QuendraAPIExtension::OnPointerWithSoundClickAsObservable(view->spinBtn)
-        .Subscribe([weak](const engine::PointerEventData&) {
-            if (WheelView* v = weak.get()) v->SpinHandler();
-        })
-        .AddTo(view->gameObject());
+    BindClick(view, view->closeBtn, &WheelView::CloseHandler);
+    BindClick(view, view->spinBtn, &WheelView::SpinHandler);
 }
 
 }  // namespace Quendra::UI
