@@ -14,6 +14,7 @@
 #include "frame/assets/AssetLoader.h"
 #include "frame/ui/ClickBinding.h"
 #include "frame/ui/UIHelper.h"
+#include "frame/ui/PageWindow.h"
 #include "frame/ui/UIManager.h"
 #include "frame/ui/UIWindowFields.h"
 #include "frame/ui/UIWindowRegistry.h"
@@ -113,6 +114,18 @@ void CalendarChallengeView::OnRefresh(const UIObjs& args) {
     PlayWinAnim([weak] {
         if (CalendarChallengeView* self = weak.get()) self->AfterWinAnim();
     });
+}
+
+void CalendarChallengeView::EnterAnim(UIAnimCallBack animComplete, UICallBack callBack, UIObjs objs) {
+    UIWindowBase::EnterAnim(std::move(animComplete), std::move(callBack), std::move(objs));
+    OpaqueBackground(bgMask);
+}
+
+void CalendarChallengeView::OnCompleteEnterAnim() {
+    UIWindowBase::OnCompleteEnterAnim();
+    if (Active(crownImage)) return;  // the win animation sets the cells itself
+    for (CalendarDateItem* cell : dateItemList)
+        if (cell && Active(cell)) cell->SetSelectedFlag(hasSelectedDate);
 }
 
 void CalendarChallengeView::SkinUpdate() {

@@ -60,6 +60,10 @@ public:
     void OnShow() override;
     void OnRefresh(const UIObjs& args) override;
     void OnBackPressed() override { CloseHandler(); }
+    // As every window's, but the background becomes opaque: the calendar is a page, not a pop-up.
+    void EnterAnim(UIAnimCallBack animComplete, UICallBack callBack, UIObjs objs) override;
+    // The fade-in lifts every image to opaque; the cells take their own looks back after it.
+    void OnCompleteEnterAnim() override;
     void SkinUpdate() override;
 
     void ShowMonthCalendar(int year, int month, bool showCompleted);

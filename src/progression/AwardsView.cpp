@@ -15,6 +15,7 @@
 #include "frame/assets/AssetLoader.h"
 #include "frame/assets/PoolManager.h"
 #include "frame/ui/ClickBinding.h"
+#include "frame/ui/PageWindow.h"
 #include "frame/ui/UIHelper.h"
 #include "frame/ui/UIManager.h"
 #include "frame/ui/UIWindowFields.h"
@@ -207,6 +208,11 @@ void AwardsView::OnEventToggle(bool on) {
     if (eventObject) eventObject->SetActive(true);
     if (dailyObject) dailyObject->SetActive(false);
     ChangeToggleTextColor();
+}
+
+void AwardsView::EnterAnim(UIAnimCallBack animComplete, UICallBack callBack, UIObjs objs) {
+    UIWindowBase::EnterAnim(std::move(animComplete), std::move(callBack), std::move(objs));
+    OpaqueBackground(bgMask);
 }
 
 void AwardsView::CloseHandler() {

@@ -73,6 +73,8 @@ public:
     void Awake() override;
     void OnOpen() override;
     void SkinUpdate() override;
+    // As every window's, but the background becomes opaque: the gallery is a page, not a pop-up.
+    void EnterAnim(UIAnimCallBack animComplete, UICallBack callBack, UIObjs objs) override;
 
     void InitAwardsContent();
     void ChangeToggleTextColor();
