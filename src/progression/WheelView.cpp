@@ -146,8 +146,14 @@ bool WheelView::IsUseUpFreeCount() {
 }
 
 void WheelView::SetItemData() {
-    for (std::size_t i = 0; i < items.size() && i < mRewardCountList.size(); ++i)
-        if (items[i] && i != 1 && i != 4) items[i]->SetCount(mRewardCountList[i]);
+    for (std::size_t i = 0; i < items.size() && i < mRewardCountList.size(); ++i) {
+        if (!items[i]) continue;
+        // An upgrade segment has no prize count to show.
+        const bool upgrade = i == 1 || i == 4;
+        if (items[i]->countText && items[i]->countText->gameObject()->parent())
+            items[i]->countText->gameObject()->parent()->SetActive(!upgrade);
+        if (!upgrade) items[i]->SetCount(mRewardCountList[i]);
+    }
 }
 
 void WheelView::SpinHandler() {
