@@ -1,16 +1,19 @@
-// The game executable: options, the backend, then the game's entry (or the placeholder scene).
+// The game executable: options, the backend, then the game's entry (the main scene with its loading screen).
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "events/CalendarUiTypes.h"
+#include "frame/LoadingPage.h"
 #include "frame/ui/UIScriptCommands.h"
 #include "game/ui/GameScriptCommands.h"
 #include "game/ui/GameUiTypes.h"
 #include "services/ui/ServicesUiTypes.h"
+#include "lobby/LobbyUiTypes.h"
 #include "platform/backend/headless/Host.h"
 #include "progression/RewardUiTypes.h"
+#include "services/ServicesScriptCommands.h"
 #if QUENDRA_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
 #endif
@@ -37,13 +40,17 @@ int main(int argc, char** argv) {
         return backend::CreateSdlBackendFor(mode == backend::BackendMode::Offscreen);
     });
 #endif
-    // The window commands of scripts, and the main scene until the start-up chain registers its own entry.
+    // The window commands of scripts.
     Quendra::UI::RegisterUIScriptCommands();
     // The game screen's window types, and the script commands that start and play a game.
     Quendra::UI::RegisterGameUiTypes();
     Quendra::UI::RegisterGameScriptCommands();
     // The rating prompt and the consent window.
     Quendra::UI::RegisterServicesUiTypes();
+    // The services' script commands (settings for the run).
+    Quendra::RegisterServicesScriptCommands();
+    // The home page, settings, exit confirmation and shop.
+    Quendra::UI::RegisterLobbyUiTypes();
     // The daily challenge's screens, the daily rewards and the awards gallery.
     Quendra::UI::RegisterCalendarUiTypes();
     Quendra::UI::RegisterRewardUiTypes();
@@ -52,5 +59,11 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     backend::Host host(options);
-    return host.Main();
+    int status = host.Main();
+    // A scripted run that ends on the loading screen did not start the game.
+    if (status == backend::kExitOk && !options.script.empty() && Quendra::LoadingPage::LoadingUnfinished()) {
+        std::fprintf(stderr, "quendra: the script ended while the game was still loading\n");
+        status = backend::kExitFailed;
+    }
+    return status;
 }

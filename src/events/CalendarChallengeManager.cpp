@@ -39,17 +39,6 @@ void CalendarChallengeStruct::CopyGameMatrix(const GameProgress& progress) {
     matrixData = progress.board;
 }
 
-void to_json(nlohmann::json& j, const CalendarChallengeStruct& d) {
-    j = nlohmann::json{{"dateKey", d.dateKey}};
-    detail::WriteProgress(j, d);
-}
-
-void from_json(const nlohmann::json& j, CalendarChallengeStruct& d) {
-    d = CalendarChallengeStruct();
-    detail::ReadField(j, "dateKey", d.dateKey);
-    detail::ReadProgress(j, d);
-}
-
 void CalendarChallengeManager::Init() {
     Singleton::Init();
     Load();

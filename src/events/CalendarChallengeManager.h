@@ -6,6 +6,7 @@
 
 #include "frame/Singleton.h"
 #include "frame/TimeTool.h"
+#include "events/RecordJson.h"
 #include "game/GameRecords.h"
 #include "platform/save/SaveFile.h"
 
@@ -37,8 +38,8 @@ struct CalendarChallengeStruct {
     bool IsCompleted() const { return isCompleted; }
 };
 // Stored by field names; an absent board is null.
-void to_json(nlohmann::json& j, const CalendarChallengeStruct& d);
-void from_json(const nlohmann::json& j, CalendarChallengeStruct& d);
+SAVE_RULES(CalendarChallengeStruct, QUENDRA_PROGRESS_RULES)
+SAVE_RECORD(CalendarChallengeStruct, dateKey, earnScore, targetScore, stage, leftAddTimes, matrixData, isCompleted, stageTime)
 
 // The daily calendar challenge's store: one record per date in "/ChallengeDataSetting", and the date
 // whose game is being played.

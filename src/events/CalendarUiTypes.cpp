@@ -1,16 +1,14 @@
 #include "CalendarUiTypes.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "events/CalendarChallengeManager.h"
 #include "events/CalendarChallengeView.h"
 #include "events/CalendarPopups.h"
-#include "frame/EventManager.h"
-#include "frame/GameEvents.h"
 #include "game/GameManager.h"
-#include "game/GameManagers.h"
-#include "platform/backend/headless/ScriptRunner.h"
+#include "platform/engine/ScriptCommands.h"
 
 namespace Quendra::UI {
 
@@ -20,16 +18,7 @@ void RegisterCalendarUiTypes() {
     CalendarGameWinView::RegisterType();
     CalendarGameLoseView::RegisterType();
     CalendarTrophyGetView::RegisterType();
-    backend::ScriptRunner::AddCommand("lobby", [](const std::vector<std::string>& args, std::string& error) {
-        if (!args.empty()) {
-            error = "lobby: takes no arguments";
-            return false;
-        }
-        // The managers in the start-up order, unless the game session already listens for a start.
-        if (EventManager::Register<GameEvents::DiagonalGameStart>().HandlerCount() == 0) QuendraGame::InitGameManagers();
-        return true;
-    });
-    backend::ScriptRunner::AddCommand("challengewin", [](const std::vector<std::string>& args, std::string& error) {
+    engine::ScriptCommands::Add("challengewin", [](const std::vector<std::string>& args, std::string& error) {
         if (!args.empty()) {
             error = "challengewin: takes no arguments";
             return false;

@@ -1,6 +1,5 @@
 #include "ChrisManager.h"
 
-#include "events/RecordJson.h"
 #include "frame/GameFacade.h"
 #include "frame/TimeTool.h"
 #include "game/GameManager.h"
@@ -45,27 +44,6 @@ void ChrisDataStruct::Reset() {
 void ChrisDataStruct::ResetRedundant() {
     leftAddTimes = 0;
     matrixData.reset();
-}
-
-void to_json(nlohmann::json& j, const ChrisDataStruct& d) {
-    j = nlohmann::json{{"level", d.level},
-                       {"earnScore", d.earnScore},
-                       {"targetScore", d.targetScore},
-                       {"stage", d.stage},
-                       {"leftAddTimes", d.leftAddTimes},
-                       {"matrixData", detail::BoardToJson(d.matrixData)},
-                       {"isCompleted", d.isCompleted}};
-}
-
-void from_json(const nlohmann::json& j, ChrisDataStruct& d) {
-    d = ChrisDataStruct();
-    detail::ReadField(j, "level", d.level);
-    detail::ReadField(j, "earnScore", d.earnScore);
-    detail::ReadField(j, "targetScore", d.targetScore);
-    detail::ReadField(j, "stage", d.stage);
-    detail::ReadField(j, "leftAddTimes", d.leftAddTimes);
-    detail::ReadBoard(j, d.matrixData);
-    detail::ReadField(j, "isCompleted", d.isCompleted);
 }
 
 void ChrisManager::Init() {

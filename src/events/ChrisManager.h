@@ -4,10 +4,9 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "frame/Singleton.h"
 #include "game/GameRecords.h"
+#include "platform/save/Record.h"
 #include "platform/save/SaveFile.h"
 
 namespace QuendraGame {
@@ -32,8 +31,9 @@ struct ChrisDataStruct {
     void ResetRedundant();
     bool IsCompleted() const { return isCompleted; }
 };
-void to_json(nlohmann::json& j, const ChrisDataStruct& d);
-void from_json(const nlohmann::json& j, ChrisDataStruct& d);
+SAVE_RULES(ChrisDataStruct, (earnScore, save::Between(0, kMaxScore)), (targetScore, save::Between(0, kMaxScore)),
+           (stage, save::Between(0, kMaxStage)), (leftAddTimes, save::Between(0, kMaxAdditions)), (matrixData, kBoardRule))
+SAVE_RECORD(ChrisDataStruct, level, earnScore, targetScore, stage, leftAddTimes, matrixData, isCompleted)
 
 // The store of the older Christmas event in "/ChrisEventSetting". Only its card map is read (by the
 // awards gallery); nothing initialises the store, so that map stays empty.

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "frame/Singleton.h"
+#include "events/RecordJson.h"
 #include "events/UnlockCardParam.h"
 #include "game/GameRecords.h"
+#include "platform/engine/Sprite.h"
 #include "platform/save/SaveFile.h"
 
 namespace QuendraGame {
@@ -51,11 +53,12 @@ struct EventActivityDataStruct {
     bool IsCompleted() const { return isCompleted; }
 };
 // Stored by field names; an absent board is null.
-void to_json(nlohmann::json& j, const EventActivityDataStruct& d);
-void from_json(const nlohmann::json& j, EventActivityDataStruct& d);
+SAVE_RULES(EventActivityDataStruct, QUENDRA_PROGRESS_RULES)
+SAVE_RECORD(EventActivityDataStruct, level, earnScore, targetScore, stage, leftAddTimes, matrixData, isCompleted, stageTime)
 
 // Seasonal event progress in "/CurEventProgSetting". Only what the running game needs is here so
 // far: the chosen level, its record and its save; the schedule and the cards come with the events.
+// forward: the schedule and the cards come with the seasonal events.
 class EventActivityManager : public Quendra::Singleton<EventActivityManager> {
 public:
     static constexpr const char* CUR_EVENT_PROG_SAVE_KEY = "current.event.progress.save.key";
@@ -78,10 +81,15 @@ public:
     // Updates the chosen level's record from the running game and writes the map; nothing without a record.
     void SaveEventProgData(bool isCompleted);
 
-    // forward: the event pop-ups of the start-up chain come with the seasonal events. Settles one ended
-    // event (true when it did); opens the running event's start window.
-    bool PopEventEndView() { return false; }
-    void PopEventStartView() {}
+    // forward: the home page's and the start-up chain's questions, until the event schedule comes.
+    // Settles one ended event; true when one was settled.
+    bool PopEventEndView();
+    // Opens the running event's start pop-up once per event.
+    void PopEventStartView();
+    // Chooses the running event again.
+    void CheckCurEventParam();
+    // The running event's home entry picture; none without one.
+    engine::SpritePtr GetEventEntryIcon();
     // forward: card name -> the unlocked card, in the map's order; filled by the card store.
     const std::map<std::string, UnlockCardParam>& AllUnlockCardData() const { return mAllUnlockCardData; }
     std::map<std::string, UnlockCardParam>& MutableAllUnlockCardData() { return mAllUnlockCardData; }

@@ -1,12 +1,18 @@
 #include "GameAdsManager.h"
 
+#include "GameAdsRecorder.h"
+
 namespace Parlow::Scripts::Ads {
 
-void GameAdsManager::ShowInterAds(const std::string& pos) { mInterAdRequests.push_back(pos); }
+void GameAdsManager::ShowInterAds(const std::string& pos) { GameAdsRecorder::Instance()->RecordInterAd(pos); }
 
 bool GameAdsManager::ShowRvAds(const std::string& pos) {
-    mRvAdRequests.push_back(pos);
+    GameAdsRecorder::Instance()->RecordRvAd(pos);
     return false;
 }
+
+void GameAdsManager::ShowBanner() { GameAdsRecorder::Instance()->RecordBanner(); }
+
+void GameAdsManager::HideBanner() { GameAdsRecorder::Instance()->RecordHideBanner(); }
 
 }  // namespace Parlow::Scripts::Ads

@@ -10,6 +10,7 @@
 #include "progression/ItemManager.h"
 #include "progression/RewardDataWrapper.h"
 #include "services/GameAdsManager.h"
+#include "services/GameAdsRecorder.h"
 #include "services/GameLogManager.h"
 #include "services/AnalyticsFiles.h"
 #include "services/FirebaseManager.h"
@@ -39,7 +40,7 @@ protected:
         Quendra::FirebaseManager::Instance()->Init();
         use = &QuendraGame::GameManager::Instance()->SingleUseData();
     }
-    const std::vector<std::string>& Rv() { return Parlow::Scripts::Ads::GameAdsManager::Instance()->RvAdRequests(); }
+    const std::vector<std::string>& Rv() { return Parlow::Scripts::Ads::GameAdsRecorder::Instance()->RvAdRequests(); }
 
     Quendra::UserProxy* user = nullptr;
     ItemManager* items = nullptr;

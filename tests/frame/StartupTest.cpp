@@ -1,0 +1,156 @@
+// The launch: the loading screen, the start-up chain in its order, the first screen and the pop-up chain.
+#include <string>
+
+#include "LaunchFixture.h"
+#include "frame/ConstDefine.h"
+#include "frame/GameEntry.h"
+#include "frame/NotiName.h"
+#include "lobby/HomePageUI.h"
+#include "progression/DailyBonusGetView.h"
+#include "progression/DailyBonusManager.h"
+#include "progression/WheelView.h"
+
+namespace launchtest {
+namespace {
+
+using Quendra::UI::DailyBonusGetView;
+using Quendra::UI::HomePageUI;
+using Quendra::UI::WheelView;
+using Quendra::UI::UIObjs;
+
+TEST_F(LaunchTest, TheLoadingScreenShowsUntilTheChainEndsThenHandsOverOnce) {
+    const int loadsBefore = Quendra::GameEntry::MainSceneLoads();
+    Launch(false);
+    eng->StepFrames(1);
+    ASSERT_TRUE(Active(page->gameObject()));
+    EXPECT_LT(page->FinalProgressVal(), 1.0f);
+    EXPECT_EQ(Quendra::GameEntry::MainSceneLoads(), loadsBefore);
+    // The light skin of a fresh profile: white behind the light logo.
+    EXPECT_EQ(page->loadingBg->color(), engine::Color::White());
+    EXPECT_EQ(page->logo->sprite(), page->lightLogo);
+    for (int i = 0; i < 600 && !page->ProgressCompleted(); ++i) eng->StepFrames(1);
+    ASSERT_TRUE(page->ProgressCompleted());
+    EXPECT_FALSE(Active(page->gameObject()));
+    eng->StepFrames(30);
+    EXPECT_EQ(Quendra::GameEntry::MainSceneLoads(), loadsBefore + 1);
+    // The managers start once.
+    EXPECT_EQ(Calls("GameGuideManager.Init"), 1);
+    EXPECT_EQ(Quendra::EventManager::Register<Quendra::GameEvents::DiagonalGameStart>().HandlerCount(), 1u)
+        << "the game session listens for its start";
+}
+
+TEST_F(LaunchTest, ProgressOnlyRisesAndASumAboveOneEndsLoading) {
+    Launch(false);
+    auto mediator = std::make_shared<Quendra::LoadingPageMediator>(page);
+    page->UpdateProgressValue(0.6f);
+    page->UpdateProgressValue(0.2f);
+    EXPECT_FLOAT_EQ(page->FinalProgressVal(), 0.6f);
+    mvc::Notification half(Quendra::NotiName::LOADING_PROGRESS_UPDATE, 0.5f);
+    mediator->HandleNotification(half);  // the sum 0.5 is below 0.6: kept
+    EXPECT_FLOAT_EQ(page->FinalProgressVal(), 0.6f);
+    mediator->HandleNotification(half);
+    mediator->HandleNotification(mvc::Notification(Quendra::NotiName::LOADING_PROGRESS_UPDATE, 0.7f));
+    EXPECT_FLOAT_EQ(page->FinalProgressVal(), 1.7f);
+    eng->StepFrames(1);
+    EXPECT_TRUE(page->ProgressCompleted());
+}
+
+TEST_F(LaunchTest, AFirstRunRequestsTheTutorialAndNoPopUp) {
+    Launch();
+    EXPECT_EQ(guideStarts, 1);
+    EXPECT_TRUE(user->FirstEnterGame()) << "only the tutorial clears the flag";
+    EXPECT_TRUE(Parlow::Scripts::Game::DailyBonusManager::Instance()->CheckDailyBonus()) << "a bonus is due";
+    EXPECT_FALSE(IsOpen(DailyBonusGetView::kFullClassName));
+    EXPECT_FALSE(IsOpen(WheelView::kFullClassName));
+    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 0);
+}
+
+TEST_F(LaunchTest, ARegistrationBeforeTheTutorialGetsItOnceThenTheHomePage) {
+    Launch();
+    user->SetRegTimeStamp(Quendra::GameEntry::LEGACY_REG_TIME_STAMP);
+    TakeTodaysRewards(*user);
+    Restart();
+    EXPECT_EQ(guideStarts, 1);
+    EXPECT_FALSE(user->FirstEnterGame());
+    Restart();
+    EXPECT_EQ(guideStarts, 0);
+    EXPECT_TRUE(IsOpen(HomePageUI::kFullClassName));
+    // The start-up argument: the event pair is not asked for by the home page itself, only by the chain.
+    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 1);
+}
+
+// The chain on the game's own pop-ups: the daily bonus when one is due, else the wheel when no spin was
+// used today, else the event pair.
+class PopChainTest : public LaunchTest {
+protected:
+    static constexpr std::int64_t kYesterday = kNow - 86400;
+    struct Profile {
+        std::int64_t lastBonus, lastWheel;
+        int usedWheel;
+    };
+    void LaunchWith(const Profile& p) {
+        LaunchPastTutorial([p](Quendra::UserProxy& u) {
+            u.SetLastGetDailyBonusTime(p.lastBonus);
+            u.SetLastOpenWheelTime(p.lastWheel);
+            u.SetUsedWheelCount(p.usedWheel);
+        });
+    }
+};
+
+TEST_F(PopChainTest, OnePopUpOpensAtATimeAndWithoutOneTheEventPairRuns) {
+    struct Case {
+        const char* what;
+        Profile profile;
+        bool bonusDue, spinDue;
+    };
+    for (const Case& c : {Case{"never claimed, a spin used today", {0, kNow, 1}, true, false},
+                          Case{"claimed yesterday, a spin used yesterday", {kYesterday, kYesterday, 2}, true, true},
+                          Case{"six spins used yesterday", {kNow, kYesterday, 6}, false, true},
+                          Case{"wheel never opened", {kNow, 0, 0}, false, true},
+                          Case{"opened today, nothing spun", {kNow, kNow, 0}, false, true},
+                          Case{"a spin used today", {kNow, kNow, 1}, false, false}}) {
+        SCOPED_TRACE(c.what);
+        LaunchWith(c.profile);
+        const bool eventPair = !c.bonusDue && !c.spinDue;
+        EXPECT_TRUE(IsOpen(HomePageUI::kFullClassName));
+        EXPECT_EQ(IsOpen(DailyBonusGetView::kFullClassName), c.bonusDue);
+        EXPECT_EQ(IsOpen(WheelView::kFullClassName), !c.bonusDue && c.spinDue);
+        EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), eventPair ? 1 : 0);
+        EXPECT_EQ(Calls("EventActivityManager.PopEventStartView"), eventPair ? 1 : 0) << "no ended event settled";
+        EXPECT_EQ(Active(Open<HomePageUI>()->wheelTips), c.spinDue) << "the tip asks the chain's question";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(PopChainTest, TheClaimedBonusLeadsToTheWheelWhoseCloseRunsTheEventPair) {
+    LaunchWith({0, 0, 0});
+    auto* bonus = Open<DailyBonusGetView>();
+    ASSERT_NE(bonus, nullptr);
+    eng->StepSeconds(1.0);
+    Tap(bonus->claim);
+    eng->StepSeconds(1.0);
+    EXPECT_FALSE(IsOpen(DailyBonusGetView::kFullClassName));
+    auto* wheel = Open<WheelView>();
+    ASSERT_NE(wheel, nullptr) << "the bonus's close opens the wheel";
+    EXPECT_TRUE(wheel->mPopEventEnd);
+    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 0) << "the wheel runs the event pair, not the chain";
+    eng->StepSeconds(1.0);
+    Tap(wheel->closeBtn);
+    eng->StepSeconds(1.0);
+    EXPECT_FALSE(IsOpen(WheelView::kFullClassName));
+    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 1);
+    EXPECT_EQ(Calls("EventActivityManager.PopEventStartView"), 1);
+    // Opened again from the home page, its close runs nothing more.
+    Tap(Open<HomePageUI>()->wheelBtn);
+    eng->StepSeconds(1.0);
+    wheel = Open<WheelView>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_FALSE(wheel->mPopEventEnd);
+    Tap(wheel->closeBtn);
+    eng->StepSeconds(1.0);
+    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 1);
+}
+
+}  // namespace
+}  // namespace launchtest
