@@ -104,12 +104,6 @@ void CalendarChallengeView::OnRefresh(const UIObjs& args) {
         RefreshCalendar(false);
         return;
     }
-    for (CalendarDateItem* cell : dateItemList) {
-        if (!cell || !Active(cell) || !hasSelectedDate || cell->mDate != *hasSelectedDate) continue;
-        SetActive(cell->blueSelect, true);
-        if (cell->bg) cell->bg->SetAlpha(0);
-        cell->HideProgress();
-    }
     engine::Weak<CalendarChallengeView> weak(this);
     PlayWinAnim([weak] {
         if (CalendarChallengeView* self = weak.get()) self->AfterWinAnim();
@@ -123,9 +117,23 @@ void CalendarChallengeView::EnterAnim(UIAnimCallBack animComplete, UICallBack ca
 
 void CalendarChallengeView::OnCompleteEnterAnim() {
     UIWindowBase::OnCompleteEnterAnim();
-    if (Active(crownImage)) return;  // the win animation sets the cells itself
-    for (CalendarDateItem* cell : dateItemList)
-        if (cell && Active(cell)) cell->SetSelectedFlag(hasSelectedDate);
+    RestoreCellLooks();
+}
+
+void CalendarChallengeView::RestoreCellLooks() {
+    const bool flying = Active(crownImage);
+    for (CalendarDateItem* cell : dateItemList) {
+        if (!cell || !Active(cell)) continue;
+        if (!flying || !hasSelectedDate || cell->mDate != *hasSelectedDate) {
+            cell->SetSelectedFlag(hasSelectedDate);
+            continue;
+        }
+        // The date just won waits, ringed, for the flying crown.
+        SetActive(cell->blueSelect, true);
+        SetActive(cell->corwnImage, false);
+        if (cell->bg) cell->bg->SetAlpha(0);
+        cell->HideProgress();
+    }
 }
 
 void CalendarChallengeView::SkinUpdate() {
@@ -139,8 +147,7 @@ void CalendarChallengeView::SkinUpdate() {
         if (t) t->SetColor(dark ? engine::Color(0.35f, 0.3f, 0.87f, 1) : engine::Color(0.34f, 0.31f, 0.84f, 1));
     if (curMonthText) curMonthText->SetColor(dark ? engine::Color(0.33f, 0.42f, 0.89f, 1) : engine::Color(0.35f, 0.43f, 0.86f, 1));
     UIHelper::ChangeImages(allImages);
-    for (CalendarDateItem* cell : dateItemList)
-        if (cell && Active(cell)) cell->SetSelectedFlag(hasSelectedDate);
+    RestoreCellLooks();
 }
 
 void CalendarChallengeView::ShowMonthCalendar(int year, int month, bool showCompleted) {
@@ -296,6 +303,7 @@ void CalendarChallengeView::PlayWinAnim(std::function<void()> callback) {
     crown->SetLocalScale({1, 1, 1});
     crown->SetLocalEulerZ(0);
     crownImage->gameObject()->SetActive(true);
+    RestoreCellLooks();
     // The crown lands where the cell's own crown sits.
     engine::RectTransform* target = cell->corwnImage ? cell->corwnImage->transform() : cell->transform();
     tween::Sequence seq = tween::Sequence::Create();

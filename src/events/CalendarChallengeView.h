@@ -64,6 +64,9 @@ public:
     void EnterAnim(UIAnimCallBack animComplete, UICallBack callBack, UIObjs objs) override;
     // The fade-in lifts every image to opaque; the cells take their own looks back after it.
     void OnCompleteEnterAnim() override;
+    // Every shown cell's looks from its record and the selection; while the crown flies, the date just
+    // won shows only its ring.
+    void RestoreCellLooks();
     void SkinUpdate() override;
 
     void ShowMonthCalendar(int year, int month, bool showCompleted);

@@ -68,7 +68,8 @@ void HideRest(std::vector<Tile*>& kept, std::size_t used) {
 void AwardsItemCup::SetItemData(int year, int month, int crownNum, int daysOfMonth) {
     if (cup) {
         if (auto sprite = AssetLoader::LoadSprite("tex_trophy_" + std::to_string(month), ParlowConst::Res::ATLAS_TROPHY)) cup->SetSprite(sprite);
-        cup->SetAlpha(crownNum < daysOfMonth ? 0.25f : 1.0f);
+        mCupAlpha = crownNum < daysOfMonth ? 0.25f : 1.0f;
+        cup->SetAlpha(mCupAlpha);
     }
     if (crownNum == daysOfMonth) {
         if (progressBar) progressBar->SetActive(false);
@@ -78,6 +79,10 @@ void AwardsItemCup::SetItemData(int year, int month, int crownNum, int daysOfMon
     if (date) date->SetText(std::to_string(month) + "/" + std::to_string(year));
     if (progress) progress->SetText(std::to_string(crownNum) + "/" + std::to_string(daysOfMonth));
     if (progressBg) progressBg->SetFillAmount(daysOfMonth > 0 ? static_cast<float>(crownNum) / static_cast<float>(daysOfMonth) : 0.0f);
+}
+
+void AwardsItemCup::RestoreCupAlpha() {
+    if (cup) cup->SetAlpha(mCupAlpha);
 }
 
 void AwardsItemCup::SetLightSkin() {
@@ -213,6 +218,12 @@ void AwardsView::OnEventToggle(bool on) {
 void AwardsView::EnterAnim(UIAnimCallBack animComplete, UICallBack callBack, UIObjs objs) {
     UIWindowBase::EnterAnim(std::move(animComplete), std::move(callBack), std::move(objs));
     OpaqueBackground(bgMask);
+}
+
+void AwardsView::OnCompleteEnterAnim() {
+    UIWindowBase::OnCompleteEnterAnim();
+    for (int i = 0; i < mShownCups && i < static_cast<int>(cupItemList.size()); ++i)
+        if (cupItemList[static_cast<std::size_t>(i)]) cupItemList[static_cast<std::size_t>(i)]->RestoreCupAlpha();
 }
 
 void AwardsView::CloseHandler() {

@@ -27,6 +27,9 @@ public:
 
     void SetItemData(int year, int month, int crownNum, int daysOfMonth);
     void SetLightSkin();
+    // The trophy's alpha again, after a window fade has lifted every picture to opaque.
+    void RestoreCupAlpha();
+    float mCupAlpha = 1;
 
     static void RegisterType();
 };
@@ -75,6 +78,8 @@ public:
     void SkinUpdate() override;
     // As every window's, but the background becomes opaque: the gallery is a page, not a pop-up.
     void EnterAnim(UIAnimCallBack animComplete, UICallBack callBack, UIObjs objs) override;
+    // The fade-in lifts every picture to opaque; unfinished months' trophies stay faint.
+    void OnCompleteEnterAnim() override;
 
     void InitAwardsContent();
     void ChangeToggleTextColor();

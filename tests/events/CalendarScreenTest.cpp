@@ -1,5 +1,7 @@
 // The daily challenge's screens on the real UI with the clock at 2025-08-20 12:00 UTC: the month grid,
 // selection, month bounds, playing and winning a date, the crown and the month's trophy.
+#include <functional>
+
 #include "game/ui/ScreenFixture.h"
 
 #include "events/CalendarChallengeView.h"
@@ -47,8 +49,9 @@ protected:
         store->AddCalendarChallenge(fresh.dateKey, fresh);
         store->Save(true);
     }
-    // Plays the selected date from the start button to the win pop-up's continue, then lets the crown fly.
-    void PlayAndWinSelected(CalendarChallengeView* v) {
+    // Plays the selected date from the start button to the win pop-up's continue, then lets the crown fly;
+    // each frame of the flight is handed to the check.
+    void PlayAndWinSelected(CalendarChallengeView* v, const std::function<void()>& duringFlight = {}) {
         Tap(v->startBtn);
         eng->StepSeconds(0.5);
         ASSERT_NE(Screen(), nullptr) << "no game screen";
@@ -59,7 +62,10 @@ protected:
         auto* win = ui->GetUI<Quendra::UI::CalendarGameWinView>();
         ASSERT_NE(win, nullptr) << "no win pop-up";
         Tap(win->continueBtn);
-        eng->StepSeconds(3);
+        for (int i = 0; i < 180; ++i) {
+            eng->StepFrames(1);
+            if (duringFlight && Active(v->crownImage)) duringFlight();
+        }
     }
 };
 
@@ -126,7 +132,18 @@ TEST_F(CalendarScreenTest, AStartedDateShowsItsProgressAndItsRingAtFullSize) {
 
 TEST_F(CalendarScreenTest, PlayingAndWinningADateFliesTheCrownToItsCell) {
     CalendarChallengeView* v = OpenCalendar();
-    PlayAndWinSelected(v);
+    int flightFrames = 0;
+    float lastOtherAlpha = -1;
+    bool wonCellCrownEarly = false;
+    PlayAndWinSelected(v, [&] {
+        ++flightFrames;
+        lastOtherAlpha = CellOf(v, 5)->bg->color().a;
+        wonCellCrownEarly |= Active(CellOf(v, 20)->corwnImage);
+    });
+    EXPECT_GT(flightFrames, 30);
+    // Once the fade-in is over the other days show no disc, and the date won waits for its crown.
+    EXPECT_FLOAT_EQ(lastOtherAlpha, 0.0f);
+    EXPECT_FALSE(wonCellCrownEarly);
     EXPECT_TRUE(CalendarChallengeManager::Instance()->IsCompleted({2025, 8, 20}));
     ASSERT_TRUE(IsOpen(CalendarChallengeView::kFullClassName));
     EXPECT_FALSE(IsOpen(CoreGameView::kFullClassName));

@@ -144,6 +144,8 @@ TEST_F(RewardScreensTest, TheFirstOpeningResetsTheDayAndTheFirstSpinIsFree) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->middleText->text, "X3");
     EXPECT_EQ(user->HintItemNum(), 3) << "the pop-up shows the prize without paying it again";
+    EXPECT_FALSE(Active(popup->doubleGetButton));
+    EXPECT_FALSE(popup->twiceRewardTips->gameObject()->activeInHierarchy()) << "no doubling hint without its button";
     Tap(popup->normalMidGetButton);
     eng->StepSeconds(3.2);
     EXPECT_EQ(w->items[0]->Count(), 4);
@@ -268,6 +270,12 @@ TEST_F(RewardScreensTest, TheGalleryHoldsEveryMonthBackToOctober2021) {
     EXPECT_TRUE(Active(g->dailyObject));
     EXPECT_FALSE(Active(g->eventObject));
     EXPECT_EQ(g->dailyText->color(), engine::Color::White());
+    // Opened with its fade, as the home page opens it: the fade lifts the pictures, July stays faint.
+    CloseWindow(g);
+    ASSERT_EQ(ui->OpenUIWindow(AwardsView::kFullClassName, true), g);
+    eng->StepSeconds(1.2);
+    EXPECT_FLOAT_EQ(july->cup->color().a, 0.25f);
+    EXPECT_FLOAT_EQ(june->cup->color().a, 1.0f);
 }
 
 TEST_F(RewardScreensTest, TabsFollowTheToggleSwitchedOnAndAShorterPassHidesTheRest) {
