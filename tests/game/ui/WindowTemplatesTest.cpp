@@ -7,6 +7,7 @@
 
 #include "ScreenFixture.h"
 #include "events/CalendarUiTypes.h"
+#include "game/guide/GuideUiTypes.h"
 #include "lobby/LobbyUiTypes.h"
 #include "progression/RewardUiTypes.h"
 #include "services/ui/ServicesUiTypes.h"
@@ -24,6 +25,7 @@ void RegisterEveryWindowType() {
     Quendra::UI::RegisterLobbyUiTypes();
     Quendra::UI::RegisterCalendarUiTypes();
     Quendra::UI::RegisterRewardUiTypes();
+    Quendra::UI::RegisterGuideTypes();
 }
 
 std::vector<std::pair<std::string, std::string>> ListedWindows(const std::string& bundleDir) {
