@@ -276,6 +276,9 @@ TEST_F(RewardScreensTest, TheGalleryHoldsEveryMonthBackToOctober2021) {
     eng->StepSeconds(1.2);
     EXPECT_FLOAT_EQ(july->cup->color().a, 0.25f);
     EXPECT_FLOAT_EQ(june->cup->color().a, 1.0f);
+    auto* viewport = g->dailyContent->gameObject()->parent()->GetComponent<engine::Image>();
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_LT(viewport->color().a, 0.01f) << "the scrolling area's hit picture stays invisible";
 }
 
 TEST_F(RewardScreensTest, TabsFollowTheToggleSwitchedOnAndAShorterPassHidesTheRest) {
