@@ -7,6 +7,7 @@
 
 #include "frame/Singleton.h"
 #include "events/RecordJson.h"
+#include "events/UnlockCardParam.h"
 #include "game/GameRecords.h"
 #include "platform/engine/Sprite.h"
 #include "platform/save/SaveFile.h"
@@ -62,17 +63,6 @@ struct EventActivityDataStruct {
 SAVE_RULES(EventActivityDataStruct, QUENDRA_PROGRESS_RULES)
 SAVE_RECORD(EventActivityDataStruct, level, earnScore, targetScore, stage, leftAddTimes, matrixData, isCompleted, stageTime)
 
-// One unlocked card as saved.
-struct UnlockCardParam {
-    std::string name;
-    std::string date;       // local date, "2025-3-7"
-    std::string eventName;  // the event's title key
-    UnlockCardParam() = default;
-    UnlockCardParam(std::string n, std::string d, std::string e)
-        : name(std::move(n)), date(std::move(d)), eventName(std::move(e)) {}
-};
-SAVE_RECORD(UnlockCardParam, name, date, eventName)
-
 // The schedule of seasonal events, the running one, its level records, the unlocked cards and the
 // marks of the start and end pop-ups, all in "/CurEventProgSetting".
 class EventActivityManager : public Quendra::Singleton<EventActivityManager> {
@@ -104,7 +94,9 @@ public:
     std::int32_t CurEventLevelId() const { return curEventLevelIdId; }
     // Also stored in the player profile.
     void SetCurEventLevelId(std::int32_t level);
+    // Card name -> the unlocked card, in the map's order.
     const std::map<std::string, UnlockCardParam>& AllUnlockCardData() const { return mAllUnlockCardData; }
+    std::map<std::string, UnlockCardParam>& MutableAllUnlockCardData() { return mAllUnlockCardData; }
     const std::vector<EventParam>& Events() const { return mEvents; }
 
     // "<event name>_<level>" of the running event.

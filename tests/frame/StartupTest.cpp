@@ -5,15 +5,17 @@
 #include "frame/ConstDefine.h"
 #include "frame/GameEntry.h"
 #include "frame/NotiName.h"
-#include "frame/ui/UIWindowFields.h"
 #include "lobby/HomePageUI.h"
-#include "platform/engine/TypeRegistry.h"
+#include "progression/DailyBonusGetView.h"
 #include "progression/DailyBonusManager.h"
+#include "progression/WheelView.h"
 
 namespace launchtest {
 namespace {
 
+using Quendra::UI::DailyBonusGetView;
 using Quendra::UI::HomePageUI;
+using Quendra::UI::WheelView;
 using Quendra::UI::UIObjs;
 
 TEST_F(LaunchTest, TheLoadingScreenShowsUntilTheChainEndsThenHandsOverOnce) {
@@ -59,13 +61,16 @@ TEST_F(LaunchTest, AFirstRunRequestsTheTutorialAndNoPopUp) {
     Launch();
     EXPECT_EQ(guideStarts, 1);
     EXPECT_TRUE(user->FirstEnterGame()) << "only the tutorial clears the flag";
-    EXPECT_EQ(Calls("DailyBonusManager.CheckDailyBonus"), 0);
+    EXPECT_TRUE(Parlow::Scripts::Game::DailyBonusManager::Instance()->CheckDailyBonus()) << "a bonus is due";
+    EXPECT_FALSE(IsOpen(DailyBonusGetView::kFullClassName));
+    EXPECT_FALSE(IsOpen(WheelView::kFullClassName));
     EXPECT_FALSE(EndSettled(kFirstEvent)) << "the event pair waits for a later start";
 }
 
 TEST_F(LaunchTest, ARegistrationBeforeTheTutorialGetsItOnceThenTheHomePage) {
     Launch();
     user->SetRegTimeStamp(Quendra::GameEntry::LEGACY_REG_TIME_STAMP);
+    TakeTodaysRewards(*user, kTwoEventsEnded);
     Restart();
     EXPECT_EQ(guideStarts, 1);
     EXPECT_FALSE(user->FirstEnterGame());
@@ -78,100 +83,85 @@ TEST_F(LaunchTest, ARegistrationBeforeTheTutorialGetsItOnceThenTheHomePage) {
     EXPECT_FALSE(EndSettled(kSecondEvent));
 }
 
-// Stand-ins for the chain's pop-ups, which keep what they were refreshed with.
-class ChainBonusView : public Quendra::UI::UIWindowBase {
-public:
-    QUENDRA_WINDOW("Quendra.UI.DailyBonusGetView")
-    void OnRefresh(const UIObjs& args) override { refreshed = args; }
-    UIObjs refreshed;
-};
-class ChainWheelView : public Quendra::UI::UIWindowBase {
-public:
-    QUENDRA_WINDOW("Quendra.UI.WheelView")
-    void OnRefresh(const UIObjs& args) override { refreshed = args; }
-    UIObjs refreshed;
-};
-
+// The chain on the game's own pop-ups: the daily bonus when one is due, else the wheel when no spin was
+// used today, else the event pair.
 class PopChainTest : public LaunchTest {
 protected:
-    // The stand-ins, unless the game's own windows of these names are built in.
-    bool UseStandIns() {
-        static bool registeredHere = false;
-        auto& reg = engine::TypeRegistry::Instance();
-        if (reg.Find("Quendra.UI.DailyBonusGetView") && !registeredHere) return false;
-        Quendra::UI::RegisterWindowType<ChainBonusView>();
-        Quendra::UI::RegisterWindowType<ChainWheelView>();
-        registeredHere = true;
-        for (const char* name : {"prefab_daily_bonus_get_view", "prefab_wheel_view"}) {
-            const std::string cls = std::string(name) == "prefab_wheel_view" ? "WheelView" : "DailyBonusGetView";
-            std::ofstream(bundleDir + "/Assets/Game/GameRes/Prefabs/UI/" + name + ".prefab")
-                << R"({"name": ")" << cls << R"(", "components": [{"type": "Quendra.UI.)" << cls << R"(", "uiType": "PopUp"}]})";
-        }
-        return true;
+    // The chain's day: inside the first seasonal event, none ended.
+    static constexpr std::int64_t kToday = kInFirstEvent;
+    static constexpr std::int64_t kYesterday = kToday - 86400;
+    struct Profile {
+        std::int64_t lastBonus, lastWheel;
+        int usedWheel;
+    };
+    // A player past the second stage, so the running event's start pop-up is theirs; launched at `now`.
+    void LaunchWith(const Profile& p, std::int64_t now = kToday) {
+        LaunchPastTutorial(
+            [p](Quendra::UserProxy& u) {
+                u.SetLastGetDailyBonusTime(p.lastBonus);
+                u.SetLastOpenWheelTime(p.lastWheel);
+                u.SetUsedWheelCount(p.usedWheel);
+                u.SetPassStageNum(2);
+            },
+            [this, now] { SetNow(static_cast<double>(now)); });
     }
 };
 
-TEST_F(PopChainTest, WithoutThePopUpsTheChainGoesOnToTheEventPair) {
+TEST_F(PopChainTest, OnePopUpOpensAtATimeAndWithoutOneTheEventPairRuns) {
     struct Case {
-        bool bonusDue;
-        int usedWheel;
-        std::int64_t now;  // just after the end of the event
-        const char* ended;
+        const char* what;
+        Profile profile;
+        bool bonusDue, spinDue;
     };
-    LaunchPastTutorial();
-    const Case cases[] = {{true, 0, 1743595200, "20250302_easter"},
-                          {false, 0, 1744804800, "20250401_traveltime"},
-                          {false, 1, 1745928000, "20250402_flowerworld"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.bonusDue) + "/" + std::to_string(c.usedWheel));
-        user->SetUsedWheelCount(c.usedWheel);
-        Parlow::Scripts::Game::DailyBonusManager::Instance()->SetDueForTests(c.bonusDue);
-        SetNow(static_cast<double>(c.now));
-        Quendra::ForwardCalls::Clear();
-        Quendra::GameEntry::Instance()->PopWindow();
-        // A window that cannot open counts as closed at once.
-        EXPECT_EQ(Calls("DailyBonusManager.CheckDailyBonus"), 1);
-        EXPECT_TRUE(EndSettled(c.ended)) << "the event pair ran";
+    for (const Case& c : {Case{"never claimed, a spin used today", {0, kToday, 1}, true, false},
+                          Case{"claimed yesterday, a spin used yesterday", {kYesterday, kYesterday, 2}, true, true},
+                          Case{"six spins used yesterday", {kToday, kYesterday, 6}, false, true},
+                          Case{"wheel never opened", {kToday, 0, 0}, false, true},
+                          Case{"opened today, nothing spun", {kToday, kToday, 0}, false, true},
+                          Case{"a spin used today", {kToday, kToday, 1}, false, false}}) {
+        SCOPED_TRACE(c.what);
+        LaunchWith(c.profile);
+        const bool eventPair = !c.bonusDue && !c.spinDue;
+        EXPECT_TRUE(IsOpen(HomePageUI::kFullClassName));
+        EXPECT_EQ(IsOpen(DailyBonusGetView::kFullClassName), c.bonusDue);
+        EXPECT_EQ(IsOpen(WheelView::kFullClassName), !c.bonusDue && c.spinDue);
+        // No ended event to settle: the pair shows the running event's start pop-up.
+        EXPECT_EQ(IsOpen(QuendraGame::EventActivityManager::EVENT_START_VIEW), eventPair);
+        EXPECT_EQ(StartShown(kFirstEvent), eventPair);
+        EXPECT_EQ(Active(Open<HomePageUI>()->wheelTips), c.spinDue) << "the tip asks the chain's question";
+        TearDown();
+        SetUp();
     }
 }
 
-TEST_F(PopChainTest, TheBonusOpensFirstAndItsCloseLeadsToTheWheelWithTheEventEnd) {
-    if (!UseStandIns()) GTEST_SKIP() << "the chain's own windows are built";
-    LaunchPastTutorial([](Quendra::UserProxy& u) { u.SetUsedWheelCount(0); },
-                       [this] {
-                           Parlow::Scripts::Game::DailyBonusManager::Instance()->SetDueForTests(true);
-                           SetNow(static_cast<double>(kTwoEventsEnded));
-                       });
-    auto* bonus = Open<ChainBonusView>();
+TEST_F(PopChainTest, TheClaimedBonusLeadsToTheWheelWhoseCloseRunsTheEventPair) {
+    // Two events have ended: each run of the pair settles one.
+    LaunchWith({0, 0, 0}, kTwoEventsEnded);
+    auto* bonus = Open<DailyBonusGetView>();
     ASSERT_NE(bonus, nullptr);
-    EXPECT_FALSE(IsOpen(ChainWheelView::kFullClassName)) << "one pop-up at a time";
-    EXPECT_FALSE(EndSettled(kFirstEvent));
-    ASSERT_EQ(bonus->refreshed.size(), 1u);
-    auto* next = std::any_cast<std::function<void()>>(&bonus->refreshed[0]);
-    ASSERT_NE(next, nullptr);
-    (*next)();  // what the bonus window runs when it closes
-    auto* wheel = Open<ChainWheelView>();
+    eng->StepSeconds(1.0);
+    Tap(bonus->claim);
+    eng->StepSeconds(1.0);
+    EXPECT_FALSE(IsOpen(DailyBonusGetView::kFullClassName));
+    auto* wheel = Open<WheelView>();
+    ASSERT_NE(wheel, nullptr) << "the bonus's close opens the wheel";
+    EXPECT_TRUE(wheel->mPopEventEnd);
+    EXPECT_FALSE(EndSettled(kFirstEvent)) << "the wheel runs the event pair, not the chain";
+    eng->StepSeconds(1.0);
+    Tap(wheel->closeBtn);
+    eng->StepSeconds(1.0);
+    EXPECT_FALSE(IsOpen(WheelView::kFullClassName));
+    EXPECT_TRUE(EndSettled(kFirstEvent));
+    EXPECT_FALSE(EndSettled(kSecondEvent));
+    // Opened again from the home page, its close runs nothing more.
+    Tap(Open<HomePageUI>()->wheelBtn);
+    eng->StepSeconds(1.0);
+    wheel = Open<WheelView>();
     ASSERT_NE(wheel, nullptr);
-    ASSERT_EQ(wheel->refreshed.size(), 1u);
-    EXPECT_EQ(std::any_cast<std::string>(wheel->refreshed[0]), "pop_event_end");
-    // The wheel runs the event pair when it closes; the chain does not.
-    EXPECT_FALSE(EndSettled(kFirstEvent));
-}
-
-TEST_F(PopChainTest, ASpinUsedTodaySkipsTheWheel) {
-    if (!UseStandIns()) GTEST_SKIP() << "the chain's own windows are built";
-    LaunchPastTutorial(
-        [](Quendra::UserProxy& u) {
-            u.SetUsedWheelCount(1);
-            u.SetPassStageNum(2);
-        },
-        [this] { SetNow(static_cast<double>(kInFirstEvent)); });
-    EXPECT_TRUE(IsOpen(HomePageUI::kFullClassName));
-    EXPECT_FALSE(IsOpen(ChainBonusView::kFullClassName));
-    EXPECT_FALSE(IsOpen(ChainWheelView::kFullClassName));
-    // No ended event to settle: the running one's start pop-up.
-    EXPECT_TRUE(IsOpen(QuendraGame::EventActivityManager::EVENT_START_VIEW));
-    EXPECT_TRUE(StartShown(kFirstEvent));
+    EXPECT_FALSE(wheel->mPopEventEnd);
+    Tap(wheel->closeBtn);
+    eng->StepSeconds(1.0);
+    EXPECT_FALSE(EndSettled(kSecondEvent));
 }
 
 }  // namespace
