@@ -9,6 +9,7 @@
 #include "game/ui/GameUiTypes.h"
 #include "services/ui/ServicesUiTypes.h"
 #include "platform/backend/headless/Host.h"
+#include "services/AdScriptCommands.h"
 #if QUENDRA_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
 #endif
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     // The game screen's window types, and the script commands that start and play a game.
     Quendra::UI::RegisterGameUiTypes();
     Quendra::UI::RegisterGameScriptCommands();
+    // The advertisements' fill and requests.
+    Quendra::RegisterAdScriptCommands();
     // The rating prompt and the consent window.
     Quendra::UI::RegisterServicesUiTypes();
     if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
