@@ -1,15 +1,18 @@
-// The game executable: options, the backend, then the game's entry (or the placeholder scene).
+// The game executable: options, the backend, then the game's entry (the main scene with its loading screen).
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "frame/LoadingPage.h"
 #include "frame/ui/UIScriptCommands.h"
 #include "game/ui/GameScriptCommands.h"
 #include "game/ui/GameUiTypes.h"
 #include "services/ui/ServicesUiTypes.h"
+#include "lobby/LobbyUiTypes.h"
 #include "platform/backend/headless/Host.h"
 #include "services/AdScriptCommands.h"
+#include "services/ServicesScriptCommands.h"
 #if QUENDRA_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
 #endif
@@ -36,7 +39,7 @@ int main(int argc, char** argv) {
         return backend::CreateSdlBackendFor(mode == backend::BackendMode::Offscreen);
     });
 #endif
-    // The window commands of scripts, and the main scene until the start-up chain registers its own entry.
+    // The window commands of scripts.
     Quendra::UI::RegisterUIScriptCommands();
     // The game screen's window types, and the script commands that start and play a game.
     Quendra::UI::RegisterGameUiTypes();
@@ -45,10 +48,20 @@ int main(int argc, char** argv) {
     Quendra::RegisterAdScriptCommands();
     // The rating prompt and the consent window.
     Quendra::UI::RegisterServicesUiTypes();
+    // The services' script commands (settings for the run).
+    Quendra::RegisterServicesScriptCommands();
+    // The home page, settings, exit confirmation and shop.
+    Quendra::UI::RegisterLobbyUiTypes();
     if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
     backend::Host host(options);
-    return host.Main();
+    int status = host.Main();
+    // A scripted run that ends on the loading screen did not start the game.
+    if (status == backend::kExitOk && !options.script.empty() && Quendra::LoadingPage::LoadingUnfinished()) {
+        std::fprintf(stderr, "quendra: the script ended while the game was still loading\n");
+        status = backend::kExitFailed;
+    }
+    return status;
 }

@@ -32,17 +32,6 @@ void CalendarChallengeStruct::CopyGameMatrix(const GameProgress& progress) {
     matrixData = progress.board;
 }
 
-void to_json(nlohmann::json& j, const CalendarChallengeStruct& d) {
-    j = nlohmann::json{{"dateKey", d.dateKey}};
-    detail::WriteProgress(j, d);
-}
-
-void from_json(const nlohmann::json& j, CalendarChallengeStruct& d) {
-    d = CalendarChallengeStruct();
-    detail::ReadField(j, "dateKey", d.dateKey);
-    detail::ReadProgress(j, d);
-}
-
 void CalendarChallengeManager::Init() {
     Singleton::Init();
     Load();
@@ -81,6 +70,11 @@ void CalendarChallengeManager::Save(bool isCompleted) {
     if (!record) return;
     record->UpdateChallengeState(isCompleted, GameManager::Instance()->Progress());
     save::SaveFile::Save(SAVE_KEY, mCalendarData, mChallengeSaveSetting);
+}
+
+bool CalendarChallengeManager::TodayIsCompleted() {
+    const CalendarChallengeStruct* today = GetCalendarChallengeStruct(GetDataKey(Quendra::TimeTool::GetDate()));
+    return today && today->IsCompleted();
 }
 
 }  // namespace QuendraGame

@@ -6,6 +6,7 @@
 
 #include "frame/Singleton.h"
 #include "frame/TimeTool.h"
+#include "events/RecordJson.h"
 #include "game/GameRecords.h"
 #include "platform/save/SaveFile.h"
 
@@ -36,11 +37,12 @@ struct CalendarChallengeStruct {
     bool IsCompleted() const { return isCompleted; }
 };
 // Stored by field names; an absent board is null.
-void to_json(nlohmann::json& j, const CalendarChallengeStruct& d);
-void from_json(const nlohmann::json& j, CalendarChallengeStruct& d);
+SAVE_RULES(CalendarChallengeStruct, QUENDRA_PROGRESS_RULES)
+SAVE_RECORD(CalendarChallengeStruct, dateKey, earnScore, targetScore, stage, leftAddTimes, matrixData, isCompleted, stageTime)
 
 // The daily calendar challenge's store: one record per date in "/ChallengeDataSetting". Only what the
 // running game needs is here so far; the calendar screens' questions come with the challenge screens.
+// forward: the calendar screens' questions come with the challenge screens.
 class CalendarChallengeManager : public Quendra::Singleton<CalendarChallengeManager> {
 public:
     static constexpr const char* SAVE_KEY = "calendar.challenge.match.save";
@@ -60,6 +62,9 @@ public:
     CalendarChallengeStruct* AddCalendarChallenge(const std::string& key, const CalendarChallengeStruct& record);
     // Updates the entered date's record from the running game and writes the map; nothing without a record.
     void Save(bool isCompleted);
+
+    // forward: whether today's local date is completed, until the calendar screens' questions come.
+    bool TodayIsCompleted();
 
     // Every Save call's argument, in order.
     const std::vector<bool>& SaveCalls() const { return mSaveCalls; }

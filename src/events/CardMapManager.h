@@ -19,6 +19,7 @@ struct EventLevelConfigWrapper {
 
 // The card map of the running event. Only what the running game reads is here so far: the current
 // card and the level rows, which the event registry fills once it comes (tests set them).
+// forward: the card map itself comes with the event registry.
 class CardMapManager : public Quendra::Singleton<CardMapManager> {
 public:
     std::int32_t mCurCardIndex = 0;

@@ -1,5 +1,7 @@
 #include "EventActivityManager.h"
 
+#include "frame/ForwardCalls.h"
+
 #include "events/RecordJson.h"
 #include "frame/GameFacade.h"
 #include "game/GameManager.h"
@@ -18,17 +20,6 @@ void EventActivityDataStruct::ResetRedundant() {
 
 void EventActivityDataStruct::CopyGameMatrix(const GameProgress& progress) {
     matrixData = progress.board;
-}
-
-void to_json(nlohmann::json& j, const EventActivityDataStruct& d) {
-    j = nlohmann::json{{"level", d.level}};
-    detail::WriteProgress(j, d);
-}
-
-void from_json(const nlohmann::json& j, EventActivityDataStruct& d) {
-    d = EventActivityDataStruct();
-    detail::ReadField(j, "level", d.level);
-    detail::ReadProgress(j, d);
 }
 
 void EventActivityManager::Init() {
@@ -71,5 +62,16 @@ void EventActivityManager::SaveEventProgData(bool isCompleted) {
     record->UpdateEventDataState(isCompleted, GameManager::Instance()->Progress());
     save::SaveFile::Save(CUR_EVENT_PROG_SAVE_KEY, mCurEventProgData, mEventCurProgSetting);
 }
+
+bool EventActivityManager::PopEventEndView() {
+    Quendra::ForwardCalls::Note("EventActivityManager.PopEventEndView");
+    return false;
+}
+
+void EventActivityManager::PopEventStartView() { Quendra::ForwardCalls::Note("EventActivityManager.PopEventStartView"); }
+
+void EventActivityManager::CheckCurEventParam() { Quendra::ForwardCalls::Note("EventActivityManager.CheckCurEventParam"); }
+
+engine::SpritePtr EventActivityManager::GetEventEntryIcon() { return nullptr; }
 
 }  // namespace QuendraGame

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "frame/Singleton.h"
+#include "events/RecordJson.h"
 #include "game/GameRecords.h"
+#include "platform/engine/Sprite.h"
 #include "platform/save/SaveFile.h"
 
 namespace QuendraGame {
@@ -50,11 +52,12 @@ struct EventActivityDataStruct {
     bool IsCompleted() const { return isCompleted; }
 };
 // Stored by field names; an absent board is null.
-void to_json(nlohmann::json& j, const EventActivityDataStruct& d);
-void from_json(const nlohmann::json& j, EventActivityDataStruct& d);
+SAVE_RULES(EventActivityDataStruct, QUENDRA_PROGRESS_RULES)
+SAVE_RECORD(EventActivityDataStruct, level, earnScore, targetScore, stage, leftAddTimes, matrixData, isCompleted, stageTime)
 
 // Seasonal event progress in "/CurEventProgSetting". Only what the running game needs is here so
 // far: the chosen level, its record and its save; the schedule and the cards come with the events.
+// forward: the schedule and the cards come with the seasonal events.
 class EventActivityManager : public Quendra::Singleton<EventActivityManager> {
 public:
     static constexpr const char* CUR_EVENT_PROG_SAVE_KEY = "current.event.progress.save.key";
@@ -76,6 +79,16 @@ public:
     EventActivityDataStruct* AddEventData(std::int32_t level, const EventActivityDataStruct& record);
     // Updates the chosen level's record from the running game and writes the map; nothing without a record.
     void SaveEventProgData(bool isCompleted);
+
+    // forward: the home page's and the start-up chain's questions, until the event schedule comes.
+    // Settles one ended event; true when one was settled.
+    bool PopEventEndView();
+    // Opens the running event's start pop-up once per event.
+    void PopEventStartView();
+    // Chooses the running event again.
+    void CheckCurEventParam();
+    // The running event's home entry picture; none without one.
+    engine::SpritePtr GetEventEntryIcon();
 
     // Every SaveEventProgData call's argument, in order.
     const std::vector<bool>& SaveCalls() const { return mSaveCalls; }

@@ -1,5 +1,7 @@
 #include "CommonUtils.h"
 
+#include "platform/engine/ui/EventSystem.h"
+
 #include <cmath>
 #include <random>
 
@@ -113,6 +115,12 @@ double CommonUtils::GetFixedDouble(double seed) {
     double v = std::sin(seed) * 10000.0;
     double frac = v - std::floor(v);
     return frac >= 1.0 ? 0.0 : frac;
+}
+
+bool CommonUtils::IsPointerOverUIExceptGuideBg(engine::Vector2 screenPx) {
+    for (const auto& hit : engine::EventSystem::Current().RaycastScreen(screenPx))
+        if (hit.gameObject && !hit.gameObject->CompareTag(GUIDE_BG_TAG)) return true;
+    return false;
 }
 
 double CommonUtils::GetFixedRandom(const TimeTool::Date& date) {

@@ -51,6 +51,10 @@ public:
     // Calls the action once, delaySecs seconds of frame time from now (on a later frame in any case).
     static RoutineId DealyExec(double delaySecs, std::function<void()> delayAction);
 
+    // Whether a screen point hits an interface element other than those tagged "GuideBg".
+    static bool IsPointerOverUIExceptGuideBg(engine::Vector2 screenPx);
+    static constexpr const char* GUIDE_BG_TAG = "GuideBg";
+
     // A date-seeded number in [0, 1).
     static double GetFixedRandom(const TimeTool::Date& date);
     static double GetFixedDouble(double seed);

@@ -2,6 +2,8 @@
 
 #include "AnimatedProgressbar.h"
 #include "CustomParam.h"
+#include "GameEntry.h"
+#include "LoadingPage.h"
 #include "I18NText.h"
 #include "frame/assets/AssetLoader.h"
 #include "frame/assets/AtlasLoader.h"
@@ -34,6 +36,8 @@ void RegisterFrameTypes() {
     CustomParam::RegisterType();
     I18NText::RegisterType();
     AnimatedProgressbar::RegisterType();
+    LoadingPage::RegisterType();
+    GameEntry::RegisterType();
 
     UI::UIManager::RegisterType();
     UI::UILayerManager::RegisterType();

@@ -6,7 +6,15 @@
 #include "StartupCommand.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "events/CalendarChallengeManager.h"
+#include "events/EventActivityManager.h"
+#include "frame/TimeTool.h"
+#include "game/GameManager.h"
+#include "game/SaveManager.h"
+#include "game/UndoManager.h"
 #include "profile/UserProxy.h"
+#include "services/AdsManager.h"
+#include "services/GameAdsManager.h"
 #include "services/NativeManager.h"
 
 namespace Quendra {
@@ -48,22 +56,82 @@ void GameFacade::Launch(std::shared_ptr<mvc::Mediator> loadingPageMediator) {
     SendNotification(Commands::START_UP);
 }
 
-// The running game's own saves (normal game, challenge, event) join these handlers with the game
-// managers; the accumulated ad revenue is saved whatever the game.
+namespace {
+
+using QuendraGame::GameManager;
+using QuendraGame::GameState;
+using QuendraGame::GameType;
+
+// A game whose board is on the screen. Before that (no game, or the banner still up over a board
+// not yet filled from the save) a save would overwrite the player's kept game with an empty one.
+bool BoardLoaded(GameState state) { return state != GameState::None && state != GameState::Init; }
+
+// The normal game and its undo steps: kept in every loaded state but a lost game. A won stage is kept
+// as its cleared board, and the next stage opens when it is continued.
+void SaveNormalGame(GameState state) {
+    if (!BoardLoaded(state) || state == GameState::Lose) return;
+    QuendraGame::SaveManager::Instance()->SaveGame();
+    QuendraGame::UndoManager::Instance()->Save();
+}
+
+void SaveEventGame() {
+    auto* events = QuendraGame::EventActivityManager::Instance();
+    const auto& param = events->CurEventParam();
+    if (!param || !TimeTool::IsOutEventEnd(param->endTimestamp)) events->SaveEventProgData(false);
+}
+
+}  // namespace
+
 void GameFacade::OnApplicationQuit() {
+    if (mQuitHandled) return;
     // A desktop window is closed rather than sent to the background, so quitting leaves the
     // reminders behind as going to the background does.
     ScheduleRemindersWhenWanted();
+    mQuitHandled = true;
+    GameManager* gm = GameManager::Instance();
+    const GameState state = gm->GameState();
+    if (BoardLoaded(state)) {
+        switch (gm->GameType()) {
+            case GameType::Normal: SaveNormalGame(state); break;
+            case GameType::Challenge: {
+                auto* calendar = QuendraGame::CalendarChallengeManager::Instance();
+                // Only a lost day starts over; a won stage is kept to go on from.
+                if (state == GameState::Lose)
+                    if (auto* rec = calendar->GetSelectDateCalendarChallengeStruct()) {
+                        rec->earnScore = 0;
+                        gm->Reset();
+                    }
+                calendar->Save(false);
+                break;
+            }
+            case GameType::Event: SaveEventGame(); break;
+            default: break;
+        }
+    }
     if (auto* user = UserProxy()) user->SaveGoogleAdsTaichiData();
 }
 
 void GameFacade::OnApplicationPause(bool paused) {
+    auto* native = Parlow::Scripts::Native::NativeManager::Instance();
     if (!paused) {
-        Parlow::Scripts::Native::NativeManager::Instance()->RemoveLocalNoti();
+        Parlow::Scripts::Ads::GameAdsManager::Instance()->SetIsRvPlayed(false);
+        AdsManager::Instance()->ResetShowAdPausedGame();
+        native->RemoveLocalNoti();
         return;
     }
     ScheduleRemindersWhenWanted();
-    if (auto* user = UserProxy()) user->SaveGoogleAdsTaichiData();
+    auto* user = UserProxy();
+    GameManager* gm = GameManager::Instance();
+    const GameState state = gm->GameState();
+    if (BoardLoaded(state)) {
+        switch (gm->GameType()) {
+            case GameType::Normal: SaveNormalGame(state); break;
+            case GameType::Challenge: QuendraGame::CalendarChallengeManager::Instance()->Save(false); break;
+            case GameType::Event: SaveEventGame(); break;
+            default: break;
+        }
+    }
+    if (user) user->SaveGoogleAdsTaichiData();
 }
 
 void GameFacade::ScheduleRemindersWhenWanted() {

@@ -24,7 +24,8 @@ public:
     // Registers the loading screen's mediator, then sends "start.up".
     void Launch(std::shared_ptr<mvc::Mediator> loadingPageMediator);
 
-    // The application's quit notice (once) and every change of its pause state.
+    // The application's quit notice (handled once) and every change of its pause state: the running
+    // game is saved by its type and state, and the ad revenue in every case.
     virtual void OnApplicationQuit();
     virtual void OnApplicationPause(bool paused);
 
@@ -36,6 +37,7 @@ private:
     void ScheduleRemindersWhenWanted();
     // Cleared when the facade goes, so a subscription outliving it does nothing.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+    bool mQuitHandled = false;
 };
 
 }  // namespace Quendra

@@ -2,17 +2,24 @@
 
 namespace Quendra {
 
-void to_json(nlohmann::json& j, const NumGridData& d) {
-    j = nlohmann::json{{"value", d.value}, {"color", static_cast<std::int32_t>(d.color)}, {"cleared", d.cleared}};
-}
-
-void from_json(const nlohmann::json& j, NumGridData& d) {
-    d = NumGridData();
-    if (!j.is_object()) return;
-    if (auto it = j.find("value"); it != j.end() && it->is_number_integer()) d.value = it->get<std::int32_t>();
-    if (auto it = j.find("color"); it != j.end() && it->is_number_integer())
-        d.color = static_cast<MTColor>(it->get<std::int32_t>());
-    if (auto it = j.find("cleared"); it != j.end() && it->is_boolean()) d.cleared = it->get<bool>();
+bool SaveReadValue(save::Reader& r, const nlohmann::json& j, std::vector<NumGridData>& row, const save::Rule& rule) {
+    if (!j.is_array()) return r.Fail("is " + save::KindOf(j) + ", not a row of cells");
+    if (j.size() > rule.maxItems)
+        return r.Fail("holds " + std::to_string(j.size()) + " cells, more than " + std::to_string(rule.maxItems));
+    std::vector<NumGridData> cells;
+    cells.reserve(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        auto part = r.Index(i);
+        NumGridData cell;
+        if (!save::ReadValue(r, j[i], cell)) {
+            if (r.Strict()) return false;
+            r.Report("emptied");
+            cell = NumGridData();
+        }
+        cells.push_back(cell);
+    }
+    row = std::move(cells);
+    return true;
 }
 
 }  // namespace Quendra

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/save/Record.h"
 
 namespace Quendra {
 
@@ -20,7 +21,7 @@ enum class MTColor : std::int32_t {
 
 // The saved form of one board cell.
 struct NumGridData {
-    std::int32_t value = 0;  // 1 to 9, -1 = empty
+    std::int32_t value = -1;  // 1 to 9, -1 = empty
     MTColor color = MTColor::yellow;
     bool cleared = false;
 
@@ -29,8 +30,13 @@ struct NumGridData {
     bool operator==(const NumGridData&) const = default;
 };
 
-void to_json(nlohmann::json& j, const NumGridData& d);
-// Missing or mistyped fields keep their defaults.
-void from_json(const nlohmann::json& j, NumGridData& d);
+SAVE_ENUM(MTColor, yellow, darkyellow)
+// A malformed cell keeps its defaults: empty.
+SAVE_RULES(NumGridData, (value, save::BetweenOr(1, 9, -1)))
+SAVE_RECORD(NumGridData, value, color, cleared)
+
+// A board row: a cell that is not a cell record at all becomes an empty cell with one line, so
+// one bad cell never costs the board; while the reader is strict it refuses the row.
+bool SaveReadValue(save::Reader& r, const nlohmann::json& j, std::vector<NumGridData>& row, const save::Rule& rule);
 
 }  // namespace Quendra

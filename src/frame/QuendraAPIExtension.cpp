@@ -1,8 +1,11 @@
 #include "QuendraAPIExtension.h"
 
+#include "platform/engine/FrameCapture.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "GameFacade.h"
@@ -83,6 +86,17 @@ rx::Observable<PointerEventData> QuendraAPIExtension::OnPointerWithSoundClickAsO
 rx::Observable<PointerEventData> QuendraAPIExtension::OnPointerWithSoundClickAsObservable(engine::Text* text,
                                                                                          const std::string&) {
     return ClickStream(text, {});
+}
+
+rx::Observable<bool> QuendraAPIExtension::OnValueChangedAsObservable(engine::Toggle* toggle) {
+    if (engine::IsNull(toggle) || !toggle->gameObject() || toggle->gameObject()->IsDestroying())
+        return rx::Observable<bool>::Never();
+    engine::Weak<engine::Toggle> weak(toggle);
+    rx::Observable<bool> changes = rx::FromSignal(toggle->onValueChanged, toggle);
+    return rx::Observable<bool>([weak, changes](const rx::ObserverPtr<bool>& down) {
+        if (weak) down->Next(weak->isOn());
+        return changes.Subscribe(down);
+    });
 }
 
 void QuendraAPIExtension::TransparentChildren(engine::GameObject* rootGo) {
@@ -179,6 +193,60 @@ int QuendraAPIExtension::ToInt(const std::string& selfStr, int defaulValue) {
     long long v = std::strtoll(s.c_str(), nullptr, 10);
     if (errno != 0 || v < INT_MIN || v > INT_MAX) return defaulValue;
     return static_cast<int>(v);
+}
+
+bool QuendraAPIExtension::GetOverlapsRectArea(const engine::SpriteRenderer* self, const engine::SpriteRenderer* other,
+                                              float& overlapsArea) {
+    overlapsArea = 0;
+    auto rectOf = [](const engine::SpriteRenderer* r, engine::Rect& out) {
+        if (engine::IsNull(r) || !r->sprite || !r->gameObject()) return false;
+        const engine::Vector3 p = r->gameObject()->transform()->position();
+        const float w = r->sprite->size.x / 200.0f, h = r->sprite->size.y / 200.0f;
+        out = {p.x - w / 2, p.y - h / 2, w, h};
+        return true;
+    };
+    engine::Rect a, b;
+    if (!rectOf(self, a) || !rectOf(other, b)) return false;
+    overlapsArea = GetOverlapsRectArea(a, b);
+    return overlapsArea > 0;
+}
+
+std::shared_ptr<engine::Texture> QuendraAPIExtension::ScreenShot(engine::Camera* camera, const engine::Rect& areaRect) {
+    auto tex = std::make_shared<engine::Texture>();
+    tex->name = "ScreenShot";
+    int fw = 0, fh = 0;
+    std::vector<std::uint8_t> rgb;
+    if (!engine::FrameCapture::Capture(camera, fw, fh, rgb)) {
+        engine::LogError("ScreenShot: nothing draws frames in this run; the picture is empty");
+        return tex;
+    }
+    const int x0 = std::max(0, static_cast<int>(std::floor(areaRect.x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(areaRect.y)));
+    const int x1 = std::min(fw, static_cast<int>(std::floor(areaRect.x + areaRect.width)));
+    const int y1 = std::min(fh, static_cast<int>(std::floor(areaRect.y + areaRect.height)));
+    if (x1 <= x0 || y1 <= y0) return tex;
+    tex->width = x1 - x0;
+    tex->height = y1 - y0;
+    tex->rgba.resize(static_cast<std::size_t>(tex->width) * static_cast<std::size_t>(tex->height) * 4);
+    std::size_t o = 0;
+    for (int row = 0; row < tex->height; ++row) {
+        const int frameRow = fh - y1 + row;  // the area's top row first; the frame's rows run top down
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(frameRow) * static_cast<std::size_t>(fw) + static_cast<std::size_t>(x)) * 3;
+            tex->rgba[o++] = rgb[i];
+            tex->rgba[o++] = rgb[i + 1];
+            tex->rgba[o++] = rgb[i + 2];
+            tex->rgba[o++] = 255;
+        }
+    }
+    tex->version = 1;
+    return tex;
+}
+
+void QuendraAPIExtension::SetChildrenLayer(engine::GameObject* self, int layer) {
+    if (engine::IsNull(self)) return;
+    self->SetLayer(layer);
+    for (engine::GameObject* child : self->children()) SetChildrenLayer(child, layer);
 }
 
 float QuendraAPIExtension::GetOverlapsRectArea(const engine::Rect& self, const engine::Rect& otherRect) {

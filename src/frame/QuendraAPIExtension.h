@@ -10,11 +10,15 @@
 #include "AnimationParam.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Sprite.h"
 #include "platform/engine/ui/Button.h"
+#include "platform/engine/ui/Camera.h"
+#include "platform/engine/ui/SpriteRenderer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/Toggle.h"
 #include "platform/rx/Observable.h"
 #include "platform/tween/Tween.h"
 
@@ -33,6 +37,10 @@ public:
                                                                                        const std::string& sfxPath = "");
     static rx::Observable<engine::PointerEventData> OnPointerWithSoundClickAsObservable(engine::Text* text,
                                                                                        const std::string& sfxPath = "");
+
+    // The toggle's value stream: its current state once when subscribed, then every change. A missing
+    // toggle gives a stream that never emits.
+    static rx::Observable<bool> OnValueChangedAsObservable(engine::Toggle* toggle);
 
     // ---- fades over every text and image on and under an object (active ones only)
     static constexpr const char* IGNORE_FADE_TAG = "IgnoreFadeAnim";
@@ -123,6 +131,15 @@ public:
     static double D2R(double degrees) { return degrees * 0.017453292519943295; }
     static double R2D(double radians) { return radians * 57.29577951308232; }
     static float GetOverlapsRectArea(const engine::Rect& self, const engine::Rect& otherRect);
+    // Two world sprites as rectangles centred on their objects, sized the sprite's pixels / 200: true and the
+    // overlap area when they overlap, else false and 0 (also when either has no sprite).
+    static bool GetOverlapsRectArea(const engine::SpriteRenderer* self, const engine::SpriteRenderer* other, float& overlapsArea);
+    // The camera's frame drawn at screen size, `areaRect` (screen pixels, origin bottom-left, clipped to the
+    // frame) copied into a new opaque 24-bit picture, top row first. Without a renderer (headless runs)
+    // an empty picture and one error line.
+    static std::shared_ptr<engine::Texture> ScreenShot(engine::Camera* camera, const engine::Rect& areaRect);
+    // The object and every object under it, inactive ones included.
+    static void SetChildrenLayer(engine::GameObject* self, int layer);
 };
 
 }  // namespace Quendra

@@ -111,6 +111,7 @@ void GameManager::Init() {
     NumGrid::RegisterType();
     NumGridRow::RegisterType();
     mNumGenerator = std::make_unique<NumGenerator>();
+    mScoreCalc = std::make_unique<QuendraGame::ScoreCalc>();
     mSingleUseData = std::make_unique<Parlow::Scripts::Game::SingleUseData>();
     Reset();
     for (auto& s : mEventSubscriptions) s.Dispose();

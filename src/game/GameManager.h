@@ -12,6 +12,7 @@
 #include "game/GameEnums.h"
 #include "game/GameRecords.h"
 #include "game/NumGenerator.h"
+#include "game/ScoreCalc.h"
 #include "game/NumGrid.h"
 #include "platform/rx/Disposable.h"
 #include "progression/SingleUseData.h"
@@ -140,6 +141,7 @@ public:
     void SetInitGridRows(std::int32_t rows) { mInitGridRows = rows; }
     Parlow::Scripts::Game::SingleUseData& SingleUseData() { return *mSingleUseData; }
     NumGenerator& Generator() { return *mNumGenerator; }
+    const QuendraGame::ScoreCalc* GetScoreCalc() const { return mScoreCalc.get(); }
     // Undo, hint and additions act only in these states.
     bool IsPlaying() const;
     // Increases with every reset; names the game a score gain belongs to.
@@ -176,6 +178,7 @@ private:
     };
 
     std::unique_ptr<NumGenerator> mNumGenerator;
+    std::unique_ptr<QuendraGame::ScoreCalc> mScoreCalc;
     std::unique_ptr<Parlow::Scripts::Game::SingleUseData> mSingleUseData;
     Matrix mGridMatrix;
     engine::Weak<NumGrid> mSelectedGrid;

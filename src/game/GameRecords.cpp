@@ -1,6 +1,7 @@
 #include "GameRecords.h"
 
 #include <array>
+#include <limits>
 #include <stdexcept>
 
 #include "frame/ConstDefine.h"
@@ -25,11 +26,16 @@ int UsualColor(std::int32_t value) {
     return value >= 0 && value <= 9 ? UsualColors()[static_cast<std::size_t>(value)] : -1;
 }
 
-// Live digit '1'..'9', cleared digit 'a'..'i', empty cell 'A'..'I' by colour; anything else within
-// range as '~' value colour cleared, value '-' for -1.
-bool EncodeCell(const NumGridData& d, std::string& out) {
+bool ValidCell(const NumGridData& d) {
     const int color = static_cast<int>(d.color);
-    if (color < 0 || color > 8 || d.value < -1 || d.value > 9) return false;
+    return color >= 0 && color <= 8 && (d.value == -1 || (d.value >= 1 && d.value <= 9));
+}
+
+// Live digit '1'..'9', cleared digit 'a'..'i', empty cell 'A'..'I' by colour; any other valid cell
+// as '~' value colour cleared, value '-' for -1.
+bool EncodeCell(const NumGridData& d, std::string& out) {
+    if (!ValidCell(d)) return false;
+    const int color = static_cast<int>(d.color);
     if (d.value >= 1 && color == UsualColor(d.value)) {
         out += static_cast<char>(d.cleared ? 'a' + d.value - 1 : '0' + d.value);
     } else if (d.value == -1 && !d.cleared) {
@@ -68,7 +74,7 @@ bool DecodeGridRow(std::string_view text, std::vector<NumGridData>& out) {
             out.emplace_back(-1, static_cast<MTColor>(c - 'A'), false);
         } else if (c == '~' && i + 3 < text.size()) {
             const char v = text[i + 1], col = text[i + 2], cl = text[i + 3];
-            if (!(v == '-' || (v >= '0' && v <= '9')) || col < '0' || col > '8' || (cl != '0' && cl != '1')) return false;
+            if (!(v == '-' || (v >= '1' && v <= '9')) || col < '0' || col > '8' || (cl != '0' && cl != '1')) return false;
             out.emplace_back(v == '-' ? -1 : v - '0', static_cast<MTColor>(col - '0'), cl == '1');
             i += 3;
         } else {
@@ -105,78 +111,72 @@ bool DecodeGridRows(std::string_view text, GridRows& out) {
     }
 }
 
-void to_json(nlohmann::json& j, const DiagonalModeSnapshot& s) {
-    std::string all;
-    nlohmann::json rows;
-    if (EncodeGridRows(s.step, all)) {
-        rows = all;
-    } else {
-        rows = nlohmann::json::array();
-        std::string text;
-        for (const auto& row : s.step) {
-            if (EncodeGridRow(row, text))
-                rows.push_back(text);
-            else
-                rows.push_back(row);
-        }
-    }
-    j = nlohmann::json{{"score", s.score}, {"leftAddTimes", s.leftAddTimes}, {"step", std::move(rows)}};
-}
-
-void from_json(const nlohmann::json& j, DiagonalModeSnapshot& s) {
-    s = DiagonalModeSnapshot();
-    if (!j.is_object()) throw std::runtime_error("an undo step is not a record");
-    if (auto it = j.find("score"); it != j.end()) s.score = it->get<std::int32_t>();
-    if (auto it = j.find("leftAddTimes"); it != j.end()) s.leftAddTimes = it->get<std::int32_t>();
-    auto it = j.find("step");
-    if (it == j.end() || it->is_null()) return;
-    if (it->is_string()) {
-        if (!DecodeGridRows(it->get_ref<const std::string&>(), s.step))
-            throw std::runtime_error("an undo step holds a malformed row");
-        return;
-    }
-    if (!it->is_array()) throw std::runtime_error("the rows of an undo step are neither text nor list");
-    s.step.reserve(it->size());
-    for (const auto& row : *it) {
-        std::vector<NumGridData> cells;
-        if (row.is_string()) {
-            if (!DecodeGridRow(row.get_ref<const std::string&>(), cells))
-                throw std::runtime_error("an undo step holds a malformed row");
-        } else if (row.is_array()) {
-            cells = row.get<std::vector<NumGridData>>();
-        } else {
-            throw std::runtime_error("an undo step holds a row that is neither text nor list");
-        }
-        s.step.push_back(std::move(cells));
-    }
-}
-
-void SaveWriteJson(std::string& out, const DiagonalModeSnapshot& s) {
-    out += "{\"score\":";
-    save::detail::AppendInt(out, s.score);
-    out += ",\"leftAddTimes\":";
-    save::detail::AppendInt(out, s.leftAddTimes);
-    out += ",\"step\":";
+void SaveWriteJson(std::string& out, const PackedRows& rows) {
     std::string text;
-    if (EncodeGridRows(s.step, text)) {
+    if (EncodeGridRows(rows, text)) {
         out += '"';
         out += text;  // only letters, digits, '~', '-' and '/': nothing to escape
         out += '"';
-    } else {
-        out += '[';
-        for (std::size_t r = 0; r < s.step.size(); ++r) {
-            if (r) out += ',';
-            if (EncodeGridRow(s.step[r], text)) {
-                out += '"';
-                out += text;
-                out += '"';
-            } else {
-                save::WriteJson(out, s.step[r]);
-            }
-        }
-        out += ']';
+        return;
     }
-    out += '}';
+    out += '[';
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r) out += ',';
+        if (EncodeGridRow(rows[r], text)) {
+            out += '"';
+            out += text;
+            out += '"';
+        } else {
+            save::WriteJson(out, rows[r]);
+        }
+    }
+    out += ']';
+}
+
+bool SaveReadValue(save::Reader& r, const nlohmann::json& j, PackedRows& rows, const save::Rule& rule) {
+    GridRows read;
+    if (j.is_string()) {
+        const std::string& text = j.get_ref<const std::string&>();
+        // A cell takes at most four letters, a row one slash more.
+        const std::size_t most = rule.maxItems < kMaxBoardRows * 16 && rule.maxItemsEach < 64
+                                     ? rule.maxItems * (rule.maxItemsEach * 4 + 1)
+                                     : std::numeric_limits<std::size_t>::max();
+        if (text.size() > most)
+            return r.Fail("is a text of " + std::to_string(text.size()) + " letters, longer than a board can be");
+        if (!DecodeGridRows(text, read)) return r.Fail("holds a malformed cell");
+    } else if (j.is_array()) {
+        if (j.size() > rule.maxItems)
+            return r.Fail("holds " + std::to_string(j.size()) + " rows, more than " + std::to_string(rule.maxItems));
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            auto part = r.Index(i);
+            std::vector<NumGridData> cells;
+            if (j[i].is_string()) {
+                if (!DecodeGridRow(j[i].get_ref<const std::string&>(), cells)) return r.Fail("holds a malformed cell");
+            } else if (!save::ReadValue(r, j[i], cells, rule.Items())) {
+                return false;
+            }
+            read.push_back(std::move(cells));
+        }
+    } else {
+        return r.Fail("is " + save::KindOf(j) + ", neither a text nor a list of rows");
+    }
+    if (read.size() > rule.maxItems)
+        return r.Fail("holds " + std::to_string(read.size()) + " rows, more than " + std::to_string(rule.maxItems));
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (read[i].size() > rule.maxItemsEach) {
+            auto part = r.Index(i);
+            return r.Fail("holds " + std::to_string(read[i].size()) + " cells, more than " + std::to_string(rule.maxItemsEach));
+        }
+        for (std::size_t c = 0; c < read[i].size(); ++c) {
+            if (ValidCell(read[i][c])) continue;
+            auto row = r.Index(i);
+            auto cell = r.Index(c);
+            return r.Fail("is not a cell (value " + std::to_string(read[i][c].value) + ", colour " +
+                          std::to_string(static_cast<int>(read[i][c].color)) + ")");
+        }
+    }
+    rows = PackedRows(std::move(read));
+    return true;
 }
 
 }  // namespace QuendraGame

@@ -1,4 +1,5 @@
 #pragma once
+#include <cfloat>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,19 @@ class NumGrid;
 
 // Rows of saved cells, top row first, nine a row.
 using GridRows = std::vector<std::vector<NumGridData>>;
+
+// What play can produce, with room to spare: saved values beyond these are refused, so no saved
+// value reaches an overflow in scoring (a pair scores at most 4 x stage, a cleared board 150 x stage)
+// or a board that takes seconds to build.
+inline constexpr double kMaxScore = 100'000'000;
+inline constexpr double kMaxStage = 10'000;
+inline constexpr double kMaxAdditions = 99;
+inline constexpr double kMaxSeconds = 1e9;
+inline constexpr std::size_t kMaxBoardRows = 2048;
+inline constexpr std::size_t kRowCells = 9;
+inline constexpr std::size_t kMaxUndoSteps = 4096;
+inline constexpr std::size_t kMaxUndoCells = 4'000'000;
+inline constexpr save::Rule kBoardRule = save::MaxItems(kMaxBoardRows, kRowCells);
 
 // Two cells that form a pair; grid1 is the later one in reading order.
 struct ClearableGridPair {
@@ -72,22 +86,32 @@ struct DiagonalModeData : ModeData {
         matrixData = std::move(p.board);
     }
 };
+SAVE_RULES(DiagonalModeData, (matrixData, kBoardRule), (score, save::Between(0, kMaxScore)),
+           (time, save::Between(0, kMaxSeconds)), (stageTime, save::Between(0, kMaxSeconds)),
+           (stage, save::Between(0, kMaxStage)), (leftAddTimes, save::Between(0, kMaxAdditions)))
 SAVE_RECORD(DiagonalModeData, matrixData, score, time, stageTime, stage, leftAddTimes)
 
+// Board rows stored as one short text, a letter a cell (four for an unusual cell) and "/" between
+// rows, because a long stage can hold hundreds of undo steps of a board of almost two hundred rows.
+// Rows the text cannot hold are stored as a list of rows; lists of row texts or of cell records
+// read as well. A malformed cell refuses the whole value.
+struct PackedRows : GridRows {
+    using GridRows::GridRows;
+    PackedRows() = default;
+    PackedRows(GridRows rows) : GridRows(std::move(rows)) {}
+};
+void SaveWriteJson(std::string& out, const PackedRows& rows);
+bool SaveReadValue(save::Reader& r, const nlohmann::json& j, PackedRows& rows, const save::Rule& rule);
+
 // One undo step: the score, the additions left and every row of the board before the step.
-// Its rows are stored as one short text, a letter a cell (four for an unusual cell) and "/" between
-// rows, because a long stage can hold hundreds of steps of a board of almost two hundred rows.
-// A board with a cell out of range is stored as a list of rows; lists of row texts or of cell
-// records read as well.
 struct DiagonalModeSnapshot {
     std::int32_t score = 0;
     std::int32_t leftAddTimes = 0;
-    GridRows step;
+    PackedRows step;
 };
-void to_json(nlohmann::json& j, const DiagonalModeSnapshot& s);
-// Throws nlohmann::json::type_error on a row that is neither form, so the loader keeps its default.
-void from_json(const nlohmann::json& j, DiagonalModeSnapshot& s);
-void SaveWriteJson(std::string& out, const DiagonalModeSnapshot& s);
+SAVE_RULES(DiagonalModeSnapshot, (score, save::Between(0, kMaxScore)), (leftAddTimes, save::Between(0, kMaxAdditions)),
+           (step, kBoardRule))
+SAVE_RECORD(DiagonalModeSnapshot, score, leftAddTimes, step)
 
 // One row as its stored text, or false when a cell cannot be written so (the row is then stored as records).
 bool EncodeGridRow(const std::vector<NumGridData>& row, std::string& out);
@@ -118,6 +142,11 @@ struct StatisticData {
           TotalTime(totalTime),
           TotalClearedPairs(totalClearedPairs) {}
 };
+SAVE_ENUM(GameMode, None, Diagonal)
+SAVE_RULES(StatisticData, (FinishCount, save::Between(0, INT32_MAX)), (MaxScore, save::Between(0, kMaxScore)),
+           (MinTime, save::BetweenOr(0, kMaxSeconds, -1)), (TotalTime, save::Between(0, FLT_MAX)),
+           (TotalClearedPairs, save::Between(0, INT32_MAX)), (TotalScore, save::Between(0, INT32_MAX)),
+           (MaxStage, save::Between(0, kMaxStage)))
 SAVE_RECORD(StatisticData, GameMode, FinishCount, MaxScore, MinTime, TotalTime, TotalClearedPairs, TotalScore, MaxStage)
 
 }  // namespace QuendraGame

@@ -14,6 +14,11 @@ void NumGridRow::RegisterType() {
     engine::TypeRegistry::Instance().Register<NumGridRow>("NumGridRow").Field("row", &NumGridRow::row);
 }
 
+void NumGridRow::Awake() {
+    for (NumGrid* cell : row)
+        if (cell && !cell->parentRef) cell->parentRef = gameObject();
+}
+
 void NumGridRow::Reset() {
     for (NumGrid* cell : row)
         if (cell) cell->Reset();

@@ -16,6 +16,9 @@ public:
 
     std::vector<NumGrid*> row;
 
+    // A cell built from its own template cannot name the row it sits in; the row names itself.
+    void Awake() override;
+
     // Resets every cell.
     void Reset();
     // Cell i gets x = i and the given y.

@@ -1,6 +1,23 @@
 #include "StatisticManager.h"
 
+#include <algorithm>
+#include <limits>
+#include <type_traits>
+
 namespace QuendraGame {
+
+namespace {
+// Totals stop at the 32-bit limit instead of wrapping.
+template <class T>
+void AddTo(T& total, T add) {
+    if constexpr (std::is_integral_v<T>) {
+        const std::int64_t sum = static_cast<std::int64_t>(total) + add;
+        total = static_cast<T>(std::clamp<std::int64_t>(sum, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    } else {
+        total += add;
+    }
+}
+}  // namespace
 
 StatisticManager::StatisticManager() {
     for (GameMode m : {GameMode::Classic, GameMode::Dynamic, GameMode::Survival, GameMode::Diagonal})
@@ -33,7 +50,7 @@ const StatisticData* StatisticManager::Find(GameMode mode) const {
 bool StatisticManager::UpdateFinishCountByMode(GameMode mode, std::int32_t addCount) {
     StatisticData* d = Find(mode);
     if (!d) return false;
-    d->FinishCount += addCount;
+    AddTo(d->FinishCount, addCount);
     Save();
     return true;
 }
@@ -57,7 +74,7 @@ bool StatisticManager::UpdateMinTimeByMode(GameMode mode, float newMinTime) {
 bool StatisticManager::UpdateTotalTimeByMode(GameMode mode, float newAddTime) {
     StatisticData* d = Find(mode);
     if (!d) return false;
-    d->TotalTime += newAddTime;
+    AddTo(d->TotalTime, newAddTime);
     Save();
     return true;
 }
@@ -65,7 +82,7 @@ bool StatisticManager::UpdateTotalTimeByMode(GameMode mode, float newAddTime) {
 bool StatisticManager::UpdateTotalPairsByMode(GameMode mode, std::int32_t newAddPairs) {
     StatisticData* d = Find(mode);
     if (!d) return false;
-    d->TotalClearedPairs += newAddPairs;
+    AddTo(d->TotalClearedPairs, newAddPairs);
     Save();
     return true;
 }
@@ -73,7 +90,7 @@ bool StatisticManager::UpdateTotalPairsByMode(GameMode mode, std::int32_t newAdd
 bool StatisticManager::UpdateTotalScoreByMode(GameMode mode, std::int32_t addScore) {
     StatisticData* d = Find(mode);
     if (!d) return false;
-    d->TotalScore += addScore;
+    AddTo(d->TotalScore, addScore);
     Save();
     return true;
 }

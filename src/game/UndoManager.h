@@ -9,7 +9,7 @@
 namespace QuendraGame {
 
 // The stack of undo steps of the game on the board; the normal game's stack is also kept in
-// "/GameUndoSetting". No size limit; the step recorded last comes back first, also after a write and a read.
+// "/GameUndoSetting". The step recorded last comes back first, also after a write and a read.
 class UndoManager : public Quendra::Singleton<UndoManager> {
 public:
     static constexpr const char* UNDO_FILE = "/GameUndoSetting";
@@ -21,6 +21,9 @@ public:
     void Init() override;
     // The stack becomes the stored one, when the file holds one.
     void LoadDiagonal();
+    // A stored stack: from the top down to the first step that is malformed or beyond what play
+    // makes (kMaxUndoSteps steps, kMaxUndoCells cells in all), which is dropped with those below it.
+    static std::vector<DiagonalModeSnapshot> ReadStack(save::Reader& r, const nlohmann::json& j);
     // A missing step is ignored.
     void RecordDiagonal(const DiagonalModeSnapshot* dms);
     // Takes the top step off the stack; none when it is empty.

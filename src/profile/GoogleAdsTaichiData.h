@@ -1,5 +1,7 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <cfloat>
+
+#include "platform/save/Record.h"
 
 namespace Quendra {
 
@@ -8,7 +10,7 @@ struct GoogleAdsTaichiData {
     float taichiAdsRevenue = 0.0f;
 };
 
-void to_json(nlohmann::json& j, const GoogleAdsTaichiData& d);
-void from_json(const nlohmann::json& j, GoogleAdsTaichiData& d);
+SAVE_RULES(GoogleAdsTaichiData, (taichiAdsRevenue, save::Between(0, FLT_MAX)))
+SAVE_RECORD(GoogleAdsTaichiData, taichiAdsRevenue)
 
 }  // namespace Quendra

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/save/Record.h"
 
 namespace Quendra {
 
@@ -12,7 +12,6 @@ struct LogData {
     std::vector<std::string> loginLog;
 };
 
-void to_json(nlohmann::json& j, const LogData& d);
-void from_json(const nlohmann::json& j, LogData& d);
+SAVE_RECORD(LogData, guideLog, loginLog)
 
 }  // namespace Quendra

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
+#include "platform/save/Record.h"
 
 namespace Quendra {
 
@@ -18,7 +18,8 @@ struct SettingData {
     bool popNoti = false;
 };
 
-void to_json(nlohmann::json& j, const SettingData& d);
-void from_json(const nlohmann::json& j, SettingData& d);
+SAVE_RULES(SettingData, (stageHintGuideCount, save::Between(0, 1'000'000'000)))
+SAVE_RECORD(SettingData, soundOpened, musicOpened, isGuideDiagonal, hasNewAwards, popGDPR, stageHintGuideCount, darkMode,
+            shakeOpened, popNoti)
 
 }  // namespace Quendra

@@ -6,7 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/GameRecords.h"
+#include "platform/save/Record.h"
+
 namespace Quendra {
+
+inline constexpr double kMaxCount = 1'000'000'000;
+inline constexpr save::Rule kCount = save::Between(0, kMaxCount);
 
 // The saved profile, under "user.data.save.key".
 struct UserData {
@@ -50,7 +56,18 @@ struct UserData {
     std::int32_t tempMaxScore = 0;
 };
 
-void to_json(nlohmann::json& j, const UserData& d);
-void from_json(const nlohmann::json& j, UserData& d);
+// Counts stop well below the 32-bit limit, so adding to a saved count never overflows.
+SAVE_RULES(UserData, (curLevel, kCount), (chrisLevel, kCount), (curEventLevelId, save::Between(-1, kMaxCount)),
+           (curAbilityRounds, kCount), (curAbilityWinRounds, kCount), (curAbilityPlayTime, kCount), (winCount, kCount),
+           (interAdWatched, kCount), (rvAdWatched, kCount), (diffControlWinCnt, kCount), (freeWheelCount, kCount),
+           (usedWheelCount, kCount), (wheelRewardCount, kCount), (passStageNum, kCount), (viewNormalWinCount, kCount),
+           (useHintCount, kCount), (useUndoCount, kCount), (challengeStartCount, kCount),
+           (tempMaxScore, save::Between(0, QuendraGame::kMaxScore)))
+SAVE_RECORD(UserData, curLevel, chrisLevel, curEventLevelId, undoItemNum, hintItemNum, bombItemNum, swapItemNum,
+            regTimeStamp, curAbility, curAbilityRounds, curAbilityWinRounds, curAbilityPlayTime, lastLoginTimeStamp,
+            winCount, interAdWatched, rvAdWatched, canAdsShow, userId, firstEnterGame, statisticData,
+            lastGetDailyBonusTime, diffControlWinCnt, lastOpenWheelTime, freeWheelCount, usedWheelCount, wheelWeights,
+            wheelRewardCount, isUpgradeWheel, isViewChrisEnd, passStageNum, guideSessionEnd, viewNormalWinCount,
+            useHintCount, useUndoCount, challengeStartCount, lastContinueGameLogTimeStamp, tempMaxScore)
 
 }  // namespace Quendra

@@ -6,6 +6,7 @@
 
 #include "frame/GameFacade.h"
 #include "frame/TimeTool.h"
+#include "platform/engine/Log.h"
 #include "profile/UserProxy.h"
 #include "services/GameSettings.h"
 #include "tables/TableManager.h"
@@ -21,14 +22,18 @@ std::string ABTestManager::ResolvePassword() {
 
 void ABTestManager::Init() {
     Singleton::Init();
-    mTestDataSettings = save::Settings(TEST_DATA_FILE, ResolvePassword());
+    const std::string password = ResolvePassword();
+    mStoreUsable = !password.empty();
+    if (!mStoreUsable)
+        engine::LogError("ab test: no secret for ", TEST_DATA_FILE, "; its groups are made for this run only and the file is left alone");
+    mTestDataSettings = save::Settings(TEST_DATA_FILE, password);
     LoadABTests();
     ParseConfigGenerateAllTests();
 }
 
 void ABTestManager::LoadABTests() {
     // A file that cannot be decrypted reads as absent: no running tests.
-    if (save::SaveFile::KeyExists(SAVE_ABTEST_KEY, mTestDataSettings))
+    if (mStoreUsable && save::SaveFile::KeyExists(SAVE_ABTEST_KEY, mTestDataSettings))
         mProcessingABTests = save::SaveFile::Load<std::vector<ABTestParam>>(SAVE_ABTEST_KEY, {}, mTestDataSettings);
 }
 
@@ -96,7 +101,9 @@ void ABTestManager::AddNewABTest(const std::string& abTestName, const std::strin
     SaveABTests();
 }
 
-void ABTestManager::SaveABTests() { save::SaveFile::Save(SAVE_ABTEST_KEY, mProcessingABTests, mTestDataSettings); }
+void ABTestManager::SaveABTests() {
+    if (mStoreUsable) save::SaveFile::Save(SAVE_ABTEST_KEY, mProcessingABTests, mTestDataSettings);
+}
 
 std::int32_t ABTestManager::GetGroupId(const std::string& abTestName) const {
     const std::string wanted = abTestName + "_android";

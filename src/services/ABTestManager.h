@@ -77,6 +77,8 @@ private:
 
     std::shared_ptr<const QuendraTable::Table> mTables;
     save::Settings mTestDataSettings;
+    // False without a password: the encrypted file is neither read nor written.
+    bool mStoreUsable = true;
     std::vector<ABTestParam> mProcessingABTests;
 };
 

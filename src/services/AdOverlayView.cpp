@@ -73,6 +73,13 @@ void AdOverlayView::OnCloseClick() {
     if (mActive) Finish(mDone);
 }
 
+void AdOverlayView::OnClose() {
+    UIWindowBase::OnClose();
+    if (!mActive) return;
+    mActive = false;
+    ads::LocalAdNetwork::Of().ReportClosed(mFormat, false);
+}
+
 void AdOverlayView::OnBodyClick() {
     if (mActive) ads::LocalAdNetwork::Of().ReportClicked(mFormat);
 }

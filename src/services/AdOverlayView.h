@@ -24,6 +24,8 @@ public:
     void OnOpen() override;
     void OnRefresh(const UIObjs& args) override;
     void OnBackPressed() override { OnCloseClick(); }
+    // Closed by anything but its own button: the ad ends unwatched, so the next one can show.
+    void OnClose() override;
     void Update() override;
 
     void OnCloseClick();

@@ -4,23 +4,32 @@
 #include <vector>
 
 #include "platform/ads/LocalAdNetwork.h"
-#include "platform/backend/headless/ScriptRunner.h"
+#include "platform/engine/ScriptCommands.h"
 #include "services/GameAdsManager.h"
 
 namespace Quendra {
 
 namespace {
 
+using Parlow::Scripts::Ads::GameAdsManager;
+using Args = std::vector<std::string>;
+
 bool Fail(std::string& error, std::string what) {
     error = std::move(what);
     return false;
 }
 
+// A placement the game asks for; a misspelt one would silently show an ad that pays nothing.
+bool PlacementArg(const char* cmd, const Args& args, bool (*known)(const std::string&), std::string& error) {
+    if (args.size() != 1) return Fail(error, std::string(cmd) + ": expected one placement");
+    if (!known(args[0])) return Fail(error, std::string(cmd) + ": unknown placement '" + args[0] + "'");
+    return true;
+}
+
 }  // namespace
 
 void RegisterAdScriptCommands() {
-    using Args = std::vector<std::string>;
-    backend::ScriptRunner::AddCommand("adfill", [](const Args& args, std::string& error) {
+    engine::ScriptCommands::Add("adfill", [](const Args& args, std::string& error) {
         if (args.size() != 2) return Fail(error, "adfill: expected a format and loaded, empty or show_fails");
         ads::AdFormat format;
         if (args[0] == "interstitial") format = ads::AdFormat::Interstitial;
@@ -32,14 +41,14 @@ void RegisterAdScriptCommands() {
         ads::LocalAdNetwork::Of().SetFill(format, fill);
         return true;
     });
-    backend::ScriptRunner::AddCommand("rv", [](const Args& args, std::string& error) {
-        if (args.size() != 1) return Fail(error, "rv: expected a placement");
-        Parlow::Scripts::Ads::GameAdsManager::Instance()->ShowRvAds(args[0]);
+    engine::ScriptCommands::Add("rv", [](const Args& args, std::string& error) {
+        if (!PlacementArg("rv", args, &GameAdsManager::IsRewardedPlacement, error)) return false;
+        GameAdsManager::Instance()->ShowRvAds(args[0]);
         return true;
     });
-    backend::ScriptRunner::AddCommand("inter", [](const Args& args, std::string& error) {
-        if (args.size() != 1) return Fail(error, "inter: expected a placement");
-        Parlow::Scripts::Ads::GameAdsManager::Instance()->ShowInterAds(args[0]);
+    engine::ScriptCommands::Add("inter", [](const Args& args, std::string& error) {
+        if (!PlacementArg("inter", args, &GameAdsManager::IsInterstitialPlacement, error)) return false;
+        GameAdsManager::Instance()->ShowInterAds(args[0]);
         return true;
     });
 }

@@ -15,6 +15,7 @@
 #include "progression/ItemManager.h"
 #include "progression/RewardDataWrapper.h"
 #include "services/AdsManager.h"
+#include "services/GameAdsRecorder.h"
 #include "services/GameLogManager.h"
 
 namespace Parlow::Scripts::Ads {
@@ -76,6 +77,7 @@ void GameAdsManager::InitByAuth(bool) {
 }
 
 void GameAdsManager::ShowInterAds(const std::string& pos) {
+    GameAdsRecorder::Instance()->RecordInterAd(pos);
     auto* ads = AdsManager::Instance();
     if (ads->IsPlayingAd()) return;
     if (Now() - lastShowInterAdsTime < Quendra::ConstDefine::AD_SHOW_GAP_TIME) return;
@@ -91,6 +93,7 @@ void GameAdsManager::ShowInterAds(const std::string& pos) {
 }
 
 bool GameAdsManager::ShowRvAds(const std::string& pos) {
+    GameAdsRecorder::Instance()->RecordRvAd(pos);
     auto* ads = AdsManager::Instance();
     // One advertisement at a time: a second request while one is on screen is refused without a word.
     if (ads->IsPlayingAd()) return false;
@@ -122,33 +125,68 @@ void GameAdsManager::OnRvAdCompleted() {
     OnRvAdCompletedCallback.Emit();
 }
 
+namespace {
+
+void GrantItems(ItemType type, std::uint16_t count) {
+    Game::ItemManager::Instance()->AddItem(type, count);
+    Log::GameLogManager::Instance()->SendGetToolsLog(static_cast<int>(type), count, "shop_rv");
+}
+
+struct RewardedPlacement {
+    const char* pos;
+    void (*grant)();  // null: shown, pays nothing
+};
+
+// Every rewarded placement the game asks for, with its reward.
+const RewardedPlacement kRewardedPlacements[] = {
+    {"lose_add_revive",
+     [] {
+         // A revive only brings back a lost game.
+         auto* gm = QuendraGame::GameManager::Instance();
+         if (gm->GameState() == QuendraGame::GameState::Lose) gm->GameRevive();
+     }},
+    {"rv_get_Hint", [] { GrantItems(ItemType::Hint, 3); }},
+    {"rv_get_Undo", [] { GrantItems(ItemType::Undo, 5); }},
+    {"rv_get_Swap", nullptr},
+    {"rv_get_Bomb", nullptr},
+    {"pause_rv", [] { Notify(Quendra::NotiName::PAUSE_RV_ITEM_REWARD); }},
+    {Quendra::ConstDefine::TWICE_REWARD, [] { Notify(Quendra::NotiName::JUST_RECEIVE_BY_CHAP_REWARD); }},
+    {"spin_wheel_rv", [] { Notify(Quendra::NotiName::FREE_SPIN_RV); }},
+    {"daily_bonus_double", [] { Notify(Quendra::NotiName::UPDATE_DAILY_BONUS_DOUBLE); }},
+    {"shop_Hint", [] { OpenRewardPopup(ItemType::Hint, 3); }},
+    {"shop_Undo", [] { OpenRewardPopup(ItemType::Undo, 5); }},
+    // Swaps and bombs are not items a player owns, so their rows pay nothing.
+    {"shop_Swap", nullptr},
+    {"shop_Bomb", nullptr},
+    {"survival_continue_play", nullptr},
+};
+
+const char* const kInterstitialPlacements[] = {
+    "diagonal_game_start",    "diagonal_show_stage",    "challenge_win",
+    "event_win",              "normal_win",             "game_win_back_to_home",
+    "pause_back_to_home",     "game_lose_back_to_home", "survival_game_lose_back_to_home",
+    "dynamic_game_start",
+};
+
+const RewardedPlacement* FindRewarded(const std::string& pos) {
+    for (const auto& p : kRewardedPlacements)
+        if (pos == p.pos) return &p;
+    return nullptr;
+}
+
+}  // namespace
+
+bool GameAdsManager::IsRewardedPlacement(const std::string& pos) { return FindRewarded(pos) != nullptr; }
+
+bool GameAdsManager::IsInterstitialPlacement(const std::string& pos) {
+    for (const char* p : kInterstitialPlacements)
+        if (pos == p) return true;
+    return false;
+}
+
 void GameAdsManager::GrantReward(const std::string& pos) {
-    auto* log = Log::GameLogManager::Instance();
-    if (pos == "lose_add_revive") {
-        // A revive only brings back a lost game.
-        auto* gm = QuendraGame::GameManager::Instance();
-        if (gm->GameState() == QuendraGame::GameState::Lose) gm->GameRevive();
-    } else if (pos == "rv_get_Hint") {
-        Game::ItemManager::Instance()->AddItem(ItemType::Hint, 3);
-        log->SendGetToolsLog(static_cast<int>(ItemType::Hint), 3, "shop_rv");
-    } else if (pos == "rv_get_Undo") {
-        Game::ItemManager::Instance()->AddItem(ItemType::Undo, 5);
-        log->SendGetToolsLog(static_cast<int>(ItemType::Undo), 5, "shop_rv");
-    } else if (pos == "pause_rv") {
-        Notify(Quendra::NotiName::PAUSE_RV_ITEM_REWARD);
-    } else if (pos == Quendra::ConstDefine::TWICE_REWARD) {
-        Notify(Quendra::NotiName::JUST_RECEIVE_BY_CHAP_REWARD);
-    } else if (pos == "spin_wheel_rv") {
-        Notify(Quendra::NotiName::FREE_SPIN_RV);
-    } else if (pos == "daily_bonus_double") {
-        Notify(Quendra::NotiName::UPDATE_DAILY_BONUS_DOUBLE);
-    } else if (pos == "shop_Hint") {
-        OpenRewardPopup(ItemType::Hint, 3);
-    } else if (pos == "shop_Undo") {
-        OpenRewardPopup(ItemType::Undo, 5);
-    }
-    // Swaps and bombs are not items a player owns, so their shop rows pay nothing; nor does
-    // "survival_continue_play" or any other placement.
+    // Any other placement is shown but earns nothing.
+    if (const RewardedPlacement* p = FindRewarded(pos); p && p->grant) p->grant();
 }
 
 void GameAdsManager::OnRvAdClicked() { Log::GameLogManager::Instance()->SendAdStepLog("click", "rv", "noUse"); }
@@ -178,10 +216,14 @@ void GameAdsManager::OnTaichiAdRevenueCallback(double adRevenue) {
 }
 
 void GameAdsManager::ShowBanner() {
+    GameAdsRecorder::Instance()->RecordBanner();
     auto* user = Profile();
     if (user && user->CanAdsShow()) AdsManager::Instance()->ShowBannerAd();
 }
 
-void GameAdsManager::HideBanner() { AdsManager::Instance()->HideBannerAd(); }
+void GameAdsManager::HideBanner() {
+    GameAdsRecorder::Instance()->RecordHideBanner();
+    AdsManager::Instance()->HideBannerAd();
+}
 
 }  // namespace Parlow::Scripts::Ads

@@ -44,6 +44,9 @@ public:
 
     // The reward of a placement; a placement without one earns nothing.
     void GrantReward(const std::string& pos);
+    // Whether the game asks for this placement (scripts name only those).
+    static bool IsRewardedPlacement(const std::string& pos);
+    static bool IsInterstitialPlacement(const std::string& pos);
 
 private:
     friend class Quendra::Singleton<GameAdsManager>;

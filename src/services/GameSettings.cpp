@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +16,7 @@
 #include <openssl/rand.h>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 
 namespace Quendra {
@@ -27,6 +31,9 @@ std::string Trim(std::string s) {
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
+    // Only a regular file: opening a FIFO would wait for a writer forever.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;
@@ -34,17 +41,34 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return ss.str();
 }
 
+// One spelling for a key in every form: the file's lower-case key.
+std::string FileKeyOf(std::string key) {
+    for (auto& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (key.rfind("quendra_", 0) == 0) key.erase(0, 8);
+    return key;
+}
+
+std::map<std::string, std::string>& RunValues() {
+    static std::map<std::string, std::string> values;
+    return values;
+}
+
 }  // namespace
+
+void GameSettings::SetForRun(const std::string& key, const std::string& value) { RunValues()[FileKeyOf(key)] = value; }
+void GameSettings::ClearForRun() { RunValues().clear(); }
 
 std::string GameSettings::SettingsFilePath() { return engine::Application::ConfigPath() + "/settings.json"; }
 
 std::optional<std::string> GameSettings::Get(const std::string& envName, const std::string& fileKey) {
+    if (auto it = RunValues().find(FileKeyOf(fileKey)); it != RunValues().end()) return it->second;
+    if (auto it = RunValues().find(FileKeyOf(envName)); it != RunValues().end()) return it->second;
     if (const char* v = std::getenv(envName.c_str()); v && *v) return std::string(v);
     const std::string path = SettingsFilePath();
     auto text = ReadFile(path);
     if (!text) return std::nullopt;
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    nlohmann::json doc;
+    if (!engine::ParseJson(*text, doc, nullptr) || !doc.is_object()) {
         engine::LogError("settings: ", path, " is not a JSON object; ignoring it");
         return std::nullopt;
     }
@@ -107,10 +131,45 @@ bool GameSettings::IsUuid(const std::string& v) {
 
 std::string GameSettings::GetOrCreateLocalSecret(const std::string& fileName, std::size_t length) {
     const std::string path = engine::Application::PersistentDataPath() + "/" + fileName;
-    if (auto text = ReadFile(path)) {
-        std::string kept = Trim(*text);
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        // What the file holds is the key of an encrypted file: a new one would lock that file away.
+        if (S_ISLNK(st.st_mode)) {
+            engine::LogError("settings: the secret ", path, " is a symbolic link; refused, and not replaced");
+            return {};
+        }
+        if (!S_ISREG(st.st_mode)) {
+            engine::LogError("settings: the secret ", path, " is not a regular file; refused, and not replaced");
+            return {};
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) {
+            engine::LogError("settings: cannot read the secret ", path, " (", std::strerror(errno),
+                             "); refused, and not replaced");
+            return {};
+        }
+        if ((st.st_mode & 0777) != 0600 && ::fchmod(fd, 0600) != 0)
+            engine::LogWarning("settings: cannot make the secret ", path, " readable by its owner only: ", std::strerror(errno));
+        std::string text;
+        char buf[512];
+        ssize_t n = 0;
+        while (text.size() < 4096 && (n = ::read(fd, buf, sizeof buf)) != 0) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            text.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        if (n < 0) {
+            engine::LogError("settings: cannot read the secret ", path, " (", std::strerror(errno),
+                             "); refused, and not replaced");
+            return {};
+        }
+        std::string kept = Trim(text);
         if (!kept.empty()) return kept;
         engine::LogError("settings: ", path, " is empty; making a new secret");
+    } else if (errno != ENOENT) {
+        engine::LogError("settings: cannot look at the secret ", path, " (", std::strerror(errno), "); refused");
+        return {};
     }
     static constexpr char kAlphabet[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&*+-=?@^_~";

@@ -10,6 +10,7 @@ namespace Quendra {
 class GameSettings {
 public:
     // The value of envName when set and non-empty, else the file's fileKey; none when neither is set.
+    // A value set for this run (SetForRun) comes before both.
     static std::optional<std::string> Get(const std::string& envName, const std::string& fileKey);
     // A setting by its file key; the environment variable is QUENDRA_ followed by the key in capitals.
     static std::optional<std::string> Get(const std::string& fileKey);
@@ -25,12 +26,19 @@ public:
     static bool IsKeyText(const std::string& v, std::size_t n);
     static bool IsUuid(const std::string& v);
 
+    // Sets a setting for this run only, as a script does ("setting KEY VALUE"): key is the file's key or
+    // the environment variable's name ("abtest_password", "ABTEST_PASSWORD" or "QUENDRA_ABTEST_PASSWORD").
+    // Nothing is written anywhere.
+    static void SetForRun(const std::string& key, const std::string& value);
+    static void ClearForRun();
     // The settings file's path.
     static std::string SettingsFilePath();
 
     // A secret kept in the data folder under fileName, readable only by the user: read when it is
-    // there, else `length` random letters, digits and symbols are made and written once. Empty (and
-    // one error line) when no secret can be made or kept.
+    // there (its mode tightened to 0600), else `length` random letters, digits and symbols are made
+    // and written once. Empty (and one error line) when no secret can be made, or when the file is
+    // there but cannot be read or is not a regular file: it is never replaced then, since what it
+    // holds is the key of an encrypted file.
     static std::string GetOrCreateLocalSecret(const std::string& fileName, std::size_t length);
 };
 

@@ -1,25 +1,15 @@
 #include "DateTimeText.h"
 
+#include "platform/engine/DateFields.h"
+
 namespace QuendraTable {
 
 namespace {
 
+using engine::DateFields::DaysInMonth;
+using engine::DateFields::Digits;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool Digits(const std::string& s, std::size_t pos, std::size_t n, std::int32_t& out) {
-    out = 0;
-    for (std::size_t i = pos; i < pos + n; ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        out = out * 10 + (s[i] - '0');
-    }
-    return true;
-}
-
-std::int32_t DaysIn(std::int32_t year, std::int32_t month) {
-    static constexpr std::int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
 
 }  // namespace
 
@@ -33,7 +23,7 @@ std::optional<DateTimeText> ParseDateTimeText(const std::string& text) {
     if (!Digits(s, 0, 4, t.year) || !Digits(s, 5, 2, t.month) || !Digits(s, 8, 2, t.day) || !Digits(s, 11, 2, t.hour) ||
         !Digits(s, 14, 2, t.minute) || !Digits(s, 17, 2, t.second))
         return std::nullopt;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysIn(t.year, t.month) || t.hour > 23 || t.minute > 59 ||
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 ||
         t.second > 59)
         return std::nullopt;
     return t;

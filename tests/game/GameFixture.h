@@ -41,6 +41,7 @@
 #include "services/AdsManager.h"
 #include "services/AdsTestSupport.h"
 #include "services/GameAdsManager.h"
+#include "services/GameAdsRecorder.h"
 #include "services/AnalyticsFiles.h"
 #include "services/GameLogManager.h"
 #include "tables/TableManager.h"
@@ -288,7 +289,7 @@ protected:
         game->SelectGrid(Cell(x2, y2));
         eng->StepSeconds(0.15);
     }
-    Parlow::Scripts::Ads::GameAdsManager* Ads() { return Parlow::Scripts::Ads::GameAdsManager::Instance(); }
+    Parlow::Scripts::Ads::GameAdsRecorder* Ads() { return Parlow::Scripts::Ads::GameAdsRecorder::Instance(); }
     // How many analytics events of that name the run has written.
     long AnalyticsCount(const std::string& name) {
         const auto names = servicestest::AnalyticsNames();

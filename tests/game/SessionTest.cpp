@@ -21,8 +21,7 @@ protected:
         return std::find(r.begin(), r.end(), request) != r.end();
     }
     static std::string Open(const char* cls) { return std::string("open ") + cls; }
-    // Interstitial asks of a placement; only counted once ads are allowed (a game has ended).
-    int AdCount(const std::string& pos) { return servicestest::CountOf(servicestest::InterAsks(), pos); }
+    int AdCount(const std::string& pos) { return servicestest::CountOf(Ads()->InterAdRequests(), pos); }
     // A challenge for today with that target, entered as the calendar screen does.
     CalendarChallengeStruct* EnterChallenge(int target) {
         auto* calendar = CalendarChallengeManager::Instance();

@@ -221,11 +221,11 @@ TEST_F(UserProxyTest, ItemCountsSaturateInsteadOfWrapping) {
     EXPECT_EQ(UserOnDisk().hintItemNum, 0);
     EXPECT_EQ(UserOnDisk().undoItemNum, 65535);
 
-    // Out-of-range counts in a saved file are brought into range too.
+    // Out-of-range counts in a saved file are refused, never cut into range: they keep their defaults.
     SaveUserJson({{"hintItemNum", 70000}, {"undoItemNum", -5}, {"bombItemNum", 65535}, {"userId", "u"}});
     u = Restart();
-    EXPECT_EQ(u->HintItemNum(), 65535);
-    EXPECT_EQ(u->UndoItemNum(), 0);
+    EXPECT_EQ(u->HintItemNum(), 10);
+    EXPECT_EQ(u->UndoItemNum(), 10);
     EXPECT_EQ(u->BombItemNum(), 65535);
 }
 
@@ -308,7 +308,12 @@ TEST_F(UserProxyTest, RefusedDuplicateLogKeyWritesItsLineWhenLoggingIsOn) {
 }
 
 TEST_F(UserProxyTest, OneBadFieldKeepsTheRestOfTheRecord) {
-    SaveUserJson({{"hintItemNum", "lots"}, {"passStageNum", 4}, {"userId", "u9"}, {"wheelWeights", {{"1", 5}, {"x", 2}}}});
+    nlohmann::json record = Quendra::UserData();
+    record["hintItemNum"] = "lots";
+    record["passStageNum"] = 4;
+    record["userId"] = "u9";
+    record["wheelWeights"] = {{"1", 5}, {"x", 2}};
+    SaveUserJson(record);
     testing::internal::CaptureStderr();
     UserProxy* u = Restart();
     std::string err = testing::internal::GetCapturedStderr();
@@ -317,7 +322,10 @@ TEST_F(UserProxyTest, OneBadFieldKeepsTheRestOfTheRecord) {
     EXPECT_EQ(u->UserId(), "u9");
     EXPECT_EQ(u->WheelWeights(), (std::map<std::int32_t, std::int32_t>{{1, 5}}));
     EXPECT_NE(err.find("hintItemNum"), std::string::npos);
-    EXPECT_NE(err.find("'x'"), std::string::npos);
+    EXPECT_NE(err.find("wheelWeights[\"x\"]"), std::string::npos) << err;
+    // One line a refused value, and one for the copy of the file kept before the start-up write.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+    EXPECT_NE(err.find(".corrupt-"), std::string::npos) << err;
 }
 
 TEST_F(UserProxyTest, UnreadableSaveFileStartsANewProfile) {

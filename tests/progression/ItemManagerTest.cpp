@@ -10,8 +10,8 @@
 #include "progression/ItemManager.h"
 #include "progression/RewardDataWrapper.h"
 #include "services/GameAdsManager.h"
+#include "services/GameAdsRecorder.h"
 #include "services/GameLogManager.h"
-#include "services/AdsTestSupport.h"
 #include "services/AnalyticsFiles.h"
 #include "services/FirebaseManager.h"
 
@@ -40,10 +40,7 @@ protected:
         Quendra::FirebaseManager::Instance()->Init();
         use = &QuendraGame::GameManager::Instance()->SingleUseData();
     }
-    // Rewarded asks, as reported (nothing is loaded here, so each is a no-fill report).
-    std::vector<std::string> Rv() { return servicestest::RvAsks(); }
-    // The no-fill report of a rewarded ask comes at most every 30 s.
-    void NextAsk() { eng->clock().Advance(31); }
+    const std::vector<std::string>& Rv() { return Parlow::Scripts::Ads::GameAdsRecorder::Instance()->RvAdRequests(); }
 
     Quendra::UserProxy* user = nullptr;
     ItemManager* items = nullptr;
@@ -64,7 +61,6 @@ TEST_F(ItemTest, WithNothingOwnedThePressCountsAndTheAdvertisementIsOffered) {
     EXPECT_FALSE(items->UseItem(ItemType::Undo));
     EXPECT_EQ(use->useUndos, 1);
     EXPECT_EQ(Rv(), std::vector<std::string>{"rv_get_Undo"});
-    NextAsk();
     user->SetHintItemNum(0);
     EXPECT_FALSE(items->UseItem(ItemType::Hint));
     EXPECT_EQ(Rv().back(), "rv_get_Hint");
@@ -72,7 +68,6 @@ TEST_F(ItemTest, WithNothingOwnedThePressCountsAndTheAdvertisementIsOffered) {
 
 TEST_F(ItemTest, KindsWithoutACountAreNeverUsable) {
     EXPECT_FALSE(items->UseItem(ItemType::Swap));
-    NextAsk();
     EXPECT_FALSE(items->UseItem(ItemType::Bomb));
     EXPECT_EQ(Rv(), (std::vector<std::string>{"rv_get_Swap", "rv_get_Bomb"}));
     EXPECT_EQ(use->useHints + use->useUndos, 0);

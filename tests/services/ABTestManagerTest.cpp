@@ -1,6 +1,7 @@
 // A/B groups: the MD5 grouping (expected values computed with md5sum), sections, the enrolment and
 // period rules, the tag, and the encrypted file with its password taken from the settings.
 #include <gtest/gtest.h>
+#include <functional>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -261,6 +262,71 @@ TEST_F(ABTestTest, AMissingFileMeansNoRunningTests) {
     auto* m = Manager({});
     EXPECT_TRUE(m->ProcessingABTests().empty());
     EXPECT_EQ(m->GetActiveABTestGroupTag(), "-1");
+}
+
+// The secret is the key of the encrypted file: one that cannot be used as it stands is refused and
+// reported, never replaced, and the encrypted file is left as it is for a later run.
+TEST_F(ABTestTest, ASecretThatCannotBeUsedIsRefusedAndNeverReplaced) {
+    ::unsetenv(ABTestManager::PASSWORD_ENV);
+    Manager({Row("t_android", "s", {100})});  // a first run makes the secret and the file
+    const std::string secretFile = dir + "/" + ABTestManager::SECRET_FILE;
+    const std::string outside = dir + "-elsewhere";
+    std::ofstream(outside) << "any file at all";
+    const std::string sealed = RawFile();
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"a symbolic link", [&] { ASSERT_EQ(::symlink(outside.c_str(), secretFile.c_str()), 0); }, "symbolic link"},
+        {"a folder", [&] { std::filesystem::create_directory(secretFile); }, "not a regular file"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(secretFile.c_str(), 0600), 0); }, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::rename(secretFile, secretFile + ".kept");
+        c.spoil();
+        testing::internal::CaptureStderr();
+        auto* m = RestartManager(kNow + 10);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.why), std::string::npos) << err;
+        EXPECT_NE(err.find("not replaced"), std::string::npos) << err;
+        EXPECT_EQ(m->ProcessingABTests().size(), 1u) << "the groups still run for this run";
+        EXPECT_EQ(RawFile(), sealed) << "the encrypted file is neither replaced nor set aside";
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find("TestData.corrupt-"), std::string::npos);
+        std::filesystem::remove_all(secretFile);
+        std::filesystem::rename(secretFile + ".kept", secretFile);
+    }
+    std::filesystem::remove(outside);
+    // With the secret back, the next run reads its tests again.
+    EXPECT_EQ(RestartManager(kNow + 20)->ProcessingABTests()[0].startTime, kNow);
+}
+
+TEST_F(ABTestTest, AnExistingSecretIsMadeReadableByItsOwnerOnly) {
+    ::unsetenv(ABTestManager::PASSWORD_ENV);
+    Manager({Row("t_android", "s", {100})});
+    const std::string secretFile = dir + "/" + ABTestManager::SECRET_FILE;
+    for (mode_t mode : {0644, 0000}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(::chmod(secretFile.c_str(), mode), 0);
+        testing::internal::CaptureStderr();
+        auto* m = RestartManager(kNow + 10);
+        const std::string err = testing::internal::GetCapturedStderr();
+        struct stat st {};
+        ASSERT_EQ(::stat(secretFile.c_str(), &st), 0);
+        if (mode == 0000 && ::geteuid() != 0) {
+            // Unreadable: refused and reported, left as it is.
+            EXPECT_NE(err.find("cannot read the secret"), std::string::npos) << err;
+            EXPECT_EQ(st.st_mode & 0777, 0u);
+            ASSERT_EQ(::chmod(secretFile.c_str(), 0600), 0);
+            continue;
+        }
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        ASSERT_EQ(m->ProcessingABTests().size(), 1u);
+        EXPECT_EQ(m->ProcessingABTests()[0].startTime, kNow) << "the same secret read the file";
+    }
 }
 
 }  // namespace

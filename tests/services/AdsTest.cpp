@@ -10,7 +10,9 @@
 #include "frame/NotiName.h"
 #include "game/ui/ScreenFixture.h"
 #include "platform/mvc/Mediator.h"
+#include "platform/backend/headless/ScriptRunner.h"
 #include "progression/ChapRewardUI.h"
+#include "services/AdScriptCommands.h"
 #include "services/AdOverlayView.h"
 #include "services/AdStandInPresenter.h"
 #include "services/GameAdsManager.h"
@@ -297,7 +299,8 @@ TEST_F(AdsTest, EachRewardedPlacementPaysOnce) {
              EXPECT_EQ(t->game->SingleUseData().reviveTimes, 0);  // counted by the lose window, not here
          }},
         {"lose_add_revive", [](AdsTest* t) { t->game->SetGameState(QuendraGame::GameState::Running); },
-         [](AdsTest* t) { EXPECT_EQ(servicestest::AnalyticsEvents("ReviveGame").size(), 1u); }},
+         // Only the revive of the case before: a running game is not revived.
+         [](AdsTest*) { EXPECT_EQ(servicestest::AnalyticsEvents("ReviveGame").size(), 1u); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pos);
@@ -392,6 +395,45 @@ TEST_F(AdsTest, TheBannerShowsOnTallScreensAndTablets) {
         rules->HideBanner();
         EXPECT_FALSE(net->BannerVisible());
     }
+}
+
+struct ScriptCase {
+    const char* line;
+    const char* error;  // empty: the line runs
+};
+
+TEST_F(AdsTest, ScriptCommandsAskThroughTheRulesAndRefuseUnknownPlacementsAndFills) {
+    Quendra::RegisterAdScriptCommands();
+    ASSERT_TRUE(LoadFormat(*eng, AdFormat::Rewarded));
+    const std::vector<ScriptCase> cases = {
+        {"rv", "s.script:1: rv: expected one placement"},
+        {"rv pause_rv extra", "s.script:1: rv: expected one placement"},
+        {"rv pause_RV", "s.script:1: rv: unknown placement 'pause_RV'"},
+        {"inter pause_rv", "s.script:1: inter: unknown placement 'pause_rv'"},
+        {"rv normal_win", "s.script:1: rv: unknown placement 'normal_win'"},
+        {"adfill rewarded full", "s.script:1: adfill: unknown fill 'full'"},
+        {"adfill video loaded", "s.script:1: adfill: unknown format 'video'"},
+        {"adfill rewarded", "s.script:1: adfill: expected a format and loaded, empty or show_fails"},
+        {"adfill banner empty", ""},
+        {"rv pause_rv", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        backend::ScriptRunner runner(*eng);
+        ASSERT_TRUE(runner.LoadText(std::string(c.line) + "\n", "s.script"));
+        testing::internal::CaptureStderr();
+        const bool ok = runner.Run();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ok, *c.error == 0);
+        if (*c.error) {
+            EXPECT_NE(runner.error().find(c.error), std::string::npos) << runner.error();
+            EXPECT_EQ(Overlay(), nullptr) << "a refused line asks for nothing";
+        }
+    }
+    EXPECT_EQ(net->GetFill(AdFormat::Banner), Fill::Empty);
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_EQ(Overlay()->Format(), AdFormat::Rewarded);
+    EXPECT_EQ(RvAsks(), std::vector<std::string>{"pause_rv"});
 }
 
 TEST_F(AdsTest, ConsentFlowIsALocalDialog) {

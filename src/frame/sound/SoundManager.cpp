@@ -11,6 +11,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/engine/ui/Camera.h"
 #include "profile/UserProxy.h"
 
 namespace Quendra {
@@ -43,6 +44,8 @@ bool SoundPlayer::Play(const SoundEntity& entity, float volumeMultiplier, float 
     _audioSource->SetLoop(mode == PlayMode::Loop);
     _audioSource->SetPitch(pitch * pitchMultiplier);
     _audioSource->SetVolume(volume);
+    _audioSource->SetPanStereo(0);
+    mBaseVolume = volume;
     _audioSource->Play();
 
     double length = entity.audioClip ? entity.audioClip->length : 0;
@@ -60,16 +63,17 @@ bool SoundPlayer::Play(const SoundEntity& entity, float volumeMultiplier, float 
             _isWaiting = true;  // a looping effect is never released
             break;
         case PlayMode::Positioned:
-            _audioTransform->SetPosition(targetPosition);
+            PlaceAt(targetPosition);
             StartWait(releaseTime, {}, [self] {
                 if (self) self->SetLocalPosition({0, 0, 0});
             });
             break;
         case PlayMode::Tracking: {
             engine::Weak<engine::RectTransform> target(targetTransform);
+            if (target) PlaceAt(target->position());
             StartWait(releaseTime,
-                      [self, target](double) {
-                          if (self && target) self->SetPosition(target->position());
+                      [this, self, target](double) {
+                          if (self && target) PlaceAt(target->position());
                       },
                       [self] {
                           if (self) self->SetLocalPosition({0, 0, 0});
@@ -78,6 +82,29 @@ bool SoundPlayer::Play(const SoundEntity& entity, float volumeMultiplier, float 
         }
     }
     return true;
+}
+
+void SoundPlayer::SpatialMix(engine::Vector3 position, float& pan, float& volumeFactor) {
+    pan = 0;
+    volumeFactor = 1;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera || !engine::Engine::HasCurrent()) return;
+    const engine::View view = camera->view();
+    const auto& screen = engine::Engine::Current().screen();
+    const float halfH = view.orthographicSize > 0 ? view.orthographicSize : 1;
+    const float halfW = halfH * static_cast<float>(std::max(1, screen.width)) / static_cast<float>(std::max(1, screen.height));
+    const float dx = position.x - view.center.x, dy = position.y - view.center.y;
+    pan = std::clamp(dx / halfW, -1.0f, 1.0f);
+    const float beyond = std::max(0.0f, std::sqrt(dx * dx + dy * dy) - halfH);
+    volumeFactor = std::clamp(1 - beyond / halfH, 0.0f, 1.0f);
+}
+
+void SoundPlayer::PlaceAt(engine::Vector3 position) {
+    _audioTransform->SetPosition(position);
+    float pan = 0, factor = 1;
+    SpatialMix(position, pan, factor);
+    _audioSource->SetPanStereo(pan);
+    _audioSource->SetVolume(mBaseVolume * factor);
 }
 
 void SoundPlayer::StartWait(double releaseTime, std::function<void(double)> perFrame, std::function<void()> atEnd) {
@@ -190,11 +217,14 @@ void SoundManager::GrowPool(int n) {
 
 engine::AudioClipPtr SoundManager::LoadClip(const std::string& path) const {
     auto asset = AssetLoader::LoadAsset<bundle::AudioClipAsset>(path);
-    if (!asset) return nullptr;
+    return asset ? ClipOf(path, *asset) : nullptr;
+}
+
+engine::AudioClipPtr SoundManager::ClipOf(const std::string& path, const bundle::AudioClipAsset& asset) {
     auto clip = std::make_shared<engine::AudioClip>();
     clip->assetPath = path;
-    clip->filePath = asset->filePath;
-    clip->length = asset->length;
+    clip->filePath = asset.filePath;
+    clip->length = asset.length;
     auto slash = path.find_last_of('/');
     clip->name = slash == std::string::npos ? path : path.substr(slash + 1);
     return clip;
@@ -204,8 +234,19 @@ engine::AudioSource* SoundManager::Play_Internal(const std::string& soundType, b
                                                  float volumeMultiplier, float pitchMultiplier, PlayMode playMode,
                                                  engine::RectTransform* targetTransform, engine::Vector3 targetPosition,
                                                  std::function<void(const std::string&)> playFinishedCallback) {
+    SoundEntity* entity = PrepareVariant(soundType, onceAtTheSameTime);
+    if (!entity) return nullptr;
+    entity->audioClip = LoadClip(soundType);
+    // A clip that cannot be loaded plays nothing and takes no player.
+    if (!entity->audioClip) return nullptr;
+    SoundPlayer* player = StartPlayer(*entity, volumeMultiplier, pitchMultiplier, playMode, targetTransform, targetPosition,
+                                      std::move(playFinishedCallback));
+    return player ? player->Source() : nullptr;
+}
+
+SoundEntity* SoundManager::PrepareVariant(const std::string& soundType, bool onceAtTheSameTime) {
     if (onceAtTheSameTime && _soundPlayerMap.count(soundType)) return nullptr;
-    _soundPlayerMap[soundType] = nullptr;
+    if (!_soundPlayerMap.count(soundType)) _soundPlayerMap[soundType] = nullptr;
     if (!_initialized) Setup();
     if (soundType.empty()) return nullptr;
     auto& variants = _soundMap[soundType];
@@ -214,14 +255,20 @@ engine::AudioSource* SoundManager::Play_Internal(const std::string& soundType, b
         if (!_canGrowPool) return nullptr;
         GrowPool(1);
     }
-    SoundEntity& entity =
-        variants.size() == 1 ? variants.front()
-                             : variants[static_cast<std::size_t>(engine::Engine::Current().RandomRange(0, static_cast<int>(variants.size())))];
-    entity.audioClip = LoadClip(soundType);
-    // A clip that cannot be loaded plays nothing and takes no player.
-    if (!entity.audioClip) return nullptr;
-    entity.loop = playMode == PlayMode::Loop;
+    return variants.size() == 1
+               ? &variants.front()
+               : &variants[static_cast<std::size_t>(engine::Engine::Current().RandomRange(0, static_cast<int>(variants.size())))];
+}
 
+SoundPlayer* SoundManager::StartPlayer(SoundEntity& entity, float volumeMultiplier, float pitchMultiplier, PlayMode playMode,
+                                       engine::RectTransform* targetTransform, engine::Vector3 targetPosition,
+                                       std::function<void(const std::string&)> playFinishedCallback) {
+    // A play that was waiting for its clip may find every player busy by now.
+    if (_soundPlayerPool.empty()) {
+        if (!_canGrowPool) return nullptr;
+        GrowPool(1);
+    }
+    entity.loop = playMode == PlayMode::Loop;
     SoundPlayer* player = _soundPlayerPool.back();
     _soundPlayerPool.pop_back();
     std::string error;
@@ -231,15 +278,60 @@ engine::AudioSource* SoundManager::Play_Internal(const std::string& soundType, b
         _soundPlayerPool.push_back(player);
         return nullptr;
     }
-    return player->Source();
+    return player;
+}
+
+engine::AudioSource* SoundManager::_PlaySound(const std::string& soundType, float volumeMultiplier, float pitchMultiplier,
+                                              bool onceAtTheSameTime) {
+    return Play_Internal(soundType, onceAtTheSameTime, volumeMultiplier, pitchMultiplier, PlayMode::Simple, nullptr, {}, {});
+}
+
+void SoundManager::Play_Internal_Async(const std::string& soundType, bool onceAtTheSameTime, float volumeMultiplier,
+                                       float pitchMultiplier, PlayMode playMode, engine::RectTransform* targetTransform,
+                                       engine::Vector3 targetPosition,
+                                       std::function<void(const std::string&)> playFinishedCallback) {
+    if (!PrepareVariant(soundType, onceAtTheSameTime)) return;
+    engine::Weak<SoundManager> self(this);
+    engine::Weak<engine::RectTransform> target(targetTransform);
+    AssetLoader::LoadAssetAsync<bundle::AudioClipAsset>(
+        soundType, [self, soundType, volumeMultiplier, pitchMultiplier, playMode, target, targetPosition,
+                    callback = std::move(playFinishedCallback)](std::shared_ptr<bundle::AudioClipAsset> asset) mutable {
+            SoundManager* m = self.get();
+            if (!m) return;
+            auto& variants = m->_soundMap[soundType];
+            if (!asset || variants.empty()) {
+                m->_soundPlayerMap.erase(soundType);
+                return;
+            }
+            SoundEntity& entity = variants.front();
+            entity.audioClip = ClipOf(soundType, *asset);
+            engine::Weak<SoundManager> again(m);
+            SoundPlayer* player =
+                m->StartPlayer(entity, volumeMultiplier, pitchMultiplier, playMode, target.get(), targetPosition,
+                               [again, soundType, callback](const std::string& path) {
+                                   if (SoundManager* mm = again.get()) mm->_soundPlayerMap.erase(soundType);
+                                   if (callback) callback(path);
+                               });
+            if (player)
+                m->_soundPlayerMap[soundType] = player;
+            else
+                m->_soundPlayerMap.erase(soundType);
+        });
+}
+
+SoundPlayer* SoundManager::RegisteredPlayer(const std::string& soundType) const {
+    auto it = _soundPlayerMap.find(soundType);
+    return it == _soundPlayerMap.end() ? nullptr : it->second;
 }
 
 void SoundManager::StopSound(const std::string& soundType) {
     auto it = _soundPlayerMap.find(soundType);
     if (it == _soundPlayerMap.end() || !it->second) return;
-    std::string error;
-    if (!it->second->Stop({0, 0, 0}, error)) engine::LogError("SoundManager: ", error);
+    // Stopping completes the playback, whose callbacks may touch the map.
+    SoundPlayer* player = it->second;
     _soundPlayerMap.erase(it);
+    std::string error;
+    if (!player->Stop({0, 0, 0}, error)) engine::LogError("SoundManager: ", error);
 }
 
 bool SoundManager::MusicAllowed() {

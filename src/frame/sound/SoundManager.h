@@ -13,6 +13,10 @@
 #include "platform/engine/ui/AudioSource.h"
 #include "platform/tween/Tween.h"
 
+namespace bundle {
+struct AudioClipAsset;
+}
+
 namespace Quendra {
 
 using SoundRoutineId = std::uint64_t;
@@ -54,8 +58,14 @@ public:
     // Stops at once and puts the object back at parkPosition; false when nothing is playing.
     bool Stop(engine::Vector3 parkPosition, std::string& error);
 
+    // Stereo pan (-1..1) and a volume factor (0..1) of a sound at a world position, from the main
+    // camera's view: full inside a circle of the view's half height, fading out over as much again;
+    // centred at full volume without a camera.
+    static void SpatialMix(engine::Vector3 position, float& pan, float& volumeFactor);
+
 private:
     void StartWait(double releaseTime, std::function<void(double)> perFrame, std::function<void()> atEnd);
+    void PlaceAt(engine::Vector3 position);
     bool Complete(std::string& error);
 
     engine::AudioSource* _audioSource;
@@ -66,6 +76,7 @@ private:
     SoundRoutineId mRoutine = 0;
     bool _isWaiting = false;
     std::function<void()> mAtEnd;
+    float mBaseVolume = 1;
 };
 
 // Plays the game's sounds: short effects on pooled players and the one background music track on the
@@ -94,9 +105,38 @@ public:
                                        float pitchMultiplier, PlayMode playMode, engine::RectTransform* targetTransform,
                                        engine::Vector3 targetPosition,
                                        std::function<void(const std::string&)> playFinishedCallback);
-    engine::AudioSource* PlaySound(const std::string& soundType) {
-        return Play_Internal(soundType, false, 1, 1, PlayMode::Simple, nullptr, {}, {});
+    engine::AudioSource* PlaySound(const std::string& soundType) { return _PlaySound(soundType, 1, 1, false); }
+    engine::AudioSource* PlaySound(const std::string& soundType, float volumeMultiplier, float pitchMultiplier,
+                                   bool onceAtTheSameTime = false) {
+        return _PlaySound(soundType, volumeMultiplier, pitchMultiplier, onceAtTheSameTime);
     }
+    engine::AudioSource* _PlaySound(const std::string& soundType, float volumeMultiplier, float pitchMultiplier,
+                                    bool onceAtTheSameTime);
+    // At a world position, or following an object until the clip ends; panned and attenuated from the camera.
+    engine::AudioSource* PlaySoundPositioned(const std::string& soundType, engine::Vector3 position) {
+        return PlaySoundPositioned(soundType, position, 1, 1);
+    }
+    engine::AudioSource* PlaySoundPositioned(const std::string& soundType, engine::Vector3 position, float volumeMultiplier,
+                                             float pitchMultiplier) {
+        return Play_Internal(soundType, false, volumeMultiplier, pitchMultiplier, PlayMode::Positioned, nullptr, position, {});
+    }
+    engine::AudioSource* PlaySoundPositioned(const std::string& soundType, engine::RectTransform* target) {
+        return PlaySoundPositioned(soundType, target, 1, 1);
+    }
+    engine::AudioSource* PlaySoundPositioned(const std::string& soundType, engine::RectTransform* target,
+                                             float volumeMultiplier, float pitchMultiplier) {
+        return Play_Internal(soundType, false, volumeMultiplier, pitchMultiplier, PlayMode::Tracking, target, {}, {});
+    }
+    // Loads the clip asynchronously and plays it once when it arrives; the player is registered under
+    // its path until it finishes, so StopSound reaches it.
+    void PlaySoundAsync(const std::string& soundType, std::function<void(const std::string&)> playFinishedCallback = {}) {
+        Play_Internal_Async(soundType, false, 1, 1, PlayMode::Simple, nullptr, {}, std::move(playFinishedCallback));
+    }
+    void Play_Internal_Async(const std::string& soundType, bool onceAtTheSameTime, float volumeMultiplier,
+                             float pitchMultiplier, PlayMode playMode, engine::RectTransform* targetTransform,
+                             engine::Vector3 targetPosition, std::function<void(const std::string&)> playFinishedCallback);
+    // The player registered under a path by an asynchronous play, or null.
+    SoundPlayer* RegisteredPlayer(const std::string& soundType) const;
     void StopSound(const std::string& soundType);
 
     // Loads the track asynchronously and starts it when it arrives, unless music was switched off or
@@ -132,6 +172,13 @@ private:
     void Setup();
     void GrowPool(int n);
     engine::AudioClipPtr LoadClip(const std::string& path) const;
+    static engine::AudioClipPtr ClipOf(const std::string& path, const bundle::AudioClipAsset& asset);
+    // Steps 5 and 6 of a play: a free player plays the loaded variant.
+    SoundPlayer* StartPlayer(SoundEntity& entity, float volumeMultiplier, float pitchMultiplier, PlayMode playMode,
+                             engine::RectTransform* targetTransform, engine::Vector3 targetPosition,
+                             std::function<void(const std::string&)> playFinishedCallback);
+    // Steps 1 to 3: the variant to play, or null when the request is dropped.
+    SoundEntity* PrepareVariant(const std::string& soundType, bool onceAtTheSameTime);
 
     std::map<std::string, std::vector<SoundEntity>> _soundMap;
     std::vector<SoundPlayer*> _soundPlayerPool;

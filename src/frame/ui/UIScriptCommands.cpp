@@ -1,18 +1,25 @@
 #include "UIScriptCommands.h"
 
+#include <any>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "UIManager.h"
-#include "frame/Commands.h"
 #include "frame/FrameTypes.h"
 #include "frame/GameFacade.h"
+#include "frame/LoadingPage.h"
 #include "frame/LogManager.h"
 #include "frame/ParlowConst.h"
-#include "platform/backend/headless/ScriptRunner.h"
 #include "platform/bundle/BundleManager.h"
 #include "platform/bundle/TemplateAsset.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ScriptCommands.h"
 #include "services/GameLogManager.h"
 #include "tables/TableManager.h"
 
@@ -21,6 +28,9 @@ namespace Quendra::UI {
 namespace {
 
 constexpr const char* kMainScene = "Assets/Game/GameRes/Scenes/scene_main.prefab";
+// Frames a command waits for the loading screen to end: ten seconds of game time.
+constexpr int kLoadingFrames = 600;
+constexpr const char* kLoadingPage = "Assets/Game/GameRes/Prefabs/UI/prefab_loading_page.prefab";
 
 std::string Join(const std::vector<std::string>& words, std::size_t from) {
     std::string out;
@@ -33,7 +43,27 @@ bool Fail(std::string& error, std::string what) {
     return false;
 }
 
+// A script word as a window argument: a whole number is an int32 (an int64 beyond that), "true" and
+// "false" are bools, a decimal is a float, anything else is text.
+std::any ScriptArg(const std::string& w) {
+    if (w == "true" || w == "false") return w == "true";
+    char* end = nullptr;
+    errno = 0;
+    long long i = std::strtoll(w.c_str(), &end, 10);
+    if (!w.empty() && end && *end == '\0' && errno == 0) {
+        if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max())
+            return static_cast<std::int32_t>(i);
+        return static_cast<std::int64_t>(i);
+    }
+    if (w.find_first_not_of("0123456789.-") == std::string::npos) {
+        float f = std::strtof(w.c_str(), &end);
+        if (!w.empty() && end && *end == '\0' && std::isfinite(f)) return f;
+    }
+    return w;
+}
+
 UIManager* Manager(std::string& error) {
+    if (!FinishLoading(error)) return nullptr;
     UIManager* mgr = UIManager::Find();
     if (!mgr || !mgr->IsInit()) error = "no window manager in the scene";
     return mgr && mgr->IsInit() ? mgr : nullptr;
@@ -41,16 +71,31 @@ UIManager* Manager(std::string& error) {
 
 }  // namespace
 
+bool FinishLoading(std::string& error) {
+    for (int frame = 0; frame < kLoadingFrames; ++frame) {
+        const LoadingPage* page = LoadingPage::Current();
+        if (!page || page->ProgressCompleted()) return true;
+        engine::Engine::Current().Step(1.0 / 60.0);
+    }
+    error = "the loading screen did not end";
+    return false;
+}
+
 void RegisterUIScriptCommands() {
     using Args = std::vector<std::string>;
-    backend::ScriptRunner::AddCommand("open", [](const Args& args, std::string& error) {
-        if (args.size() != 1) return Fail(error, "open: expected a window class");
+    engine::ScriptCommands::Add("open", [](const Args& args, std::string& error) {
+        if (args.empty()) return Fail(error, "open: expected a window class and its arguments");
         UIManager* mgr = Manager(error);
         if (!mgr) return false;
-        if (!mgr->OpenUIWindow(args[0], true)) return Fail(error, "open: " + args[0] + " cannot be opened");
+        UIObjs objs;
+        for (std::size_t i = 1; i < args.size(); ++i) objs.push_back(ScriptArg(args[i]));
+        UIWindowBase* ui = mgr->OpenUIWindow(args[0], true);
+        if (!ui) return Fail(error, "open: " + args[0] + " cannot be opened");
+        // As the game's own callers do: open, then hand the window its arguments.
+        if (!objs.empty()) ui->Refresh(objs);
         return true;
     });
-    backend::ScriptRunner::AddCommand("close", [](const Args& args, std::string& error) {
+    engine::ScriptCommands::Add("close", [](const Args& args, std::string& error) {
         if (args.size() != 1) return Fail(error, "close: expected a window class");
         UIManager* mgr = Manager(error);
         if (!mgr) return false;
@@ -58,14 +103,14 @@ void RegisterUIScriptCommands() {
         mgr->CloseUIWindow(args[0], true);
         return true;
     });
-    backend::ScriptRunner::AddCommand("dialog", [](const Args& args, std::string& error) {
+    engine::ScriptCommands::Add("dialog", [](const Args& args, std::string& error) {
         if (args.empty()) return Fail(error, "dialog: expected a title and a text");
         UIManager* mgr = Manager(error);
         if (!mgr) return false;
         mgr->OpenCommonDialog(args[0], Join(args, 1));
         return true;
     });
-    backend::ScriptRunner::AddCommand("toast", [](const Args& args, std::string& error) {
+    engine::ScriptCommands::Add("toast", [](const Args& args, std::string& error) {
         if (args.empty()) return Fail(error, "toast: expected a text");
         UIManager* mgr = Manager(error);
         if (!mgr) return false;
@@ -76,19 +121,16 @@ void RegisterUIScriptCommands() {
 
 void StartMainScene() {
     RegisterFrameTypes();
-    if (!bundle::Instantiate(kMainScene)) {
+    // The facade hears the quit notice before any scene component does, so its saves still find them.
+    GameFacade::Instance();
+    engine::GameObject* scene = bundle::Instantiate(kMainScene);
+    if (!scene) {
         engine::LogError("StartMainScene: no main scene at ", kMainScene);
         return;
     }
-    // The social and analytics relays, then the profile and the catalogue.
-    LogManager::Init3rdLogSDK();
-    if (auto* facade = GameFacade::Instance()) facade->SendNotification(Commands::INIT_PROXIES);
-    Parlow::Scripts::Log::GameLogManager::Instance()->Init();
-    // The texts arrive a frame later; windows opened from then on show them. A bundle without the
-    // table file (a test's own) simply shows the text codes.
-    if (bundle::BundleManager::Instance().Exists(ParlowConst::Res::TABLE))
-        Table::TableManager::LoadTableFromBundle(ParlowConst::Res::TABLE, {});
-    if (UIManager* mgr = UIManager::Find()) mgr->Init();
+    // The loading screen over everything; when it starts it runs the start-up chain. A bundle without
+    // one (a test's own) shows the scene as it is.
+    if (bundle::BundleManager::Instance().Exists(kLoadingPage)) bundle::Instantiate(kLoadingPage, scene);
 }
 
 }  // namespace Quendra::UI

@@ -270,6 +270,7 @@ void CoreGameView::ResumeChallenge() {
     } else {
         mGameMgr->FillLoadedChallengeGame(rec);
         Parlow::Scripts::Log::GameLogManager::Instance()->SendContinueGameLog();
+        ContinueWonStage();
     }
     SetTargetText(rec ? rec->targetScore : 0, false);
     RefreshDisplays();
@@ -283,9 +284,16 @@ void CoreGameView::ResumeEvent() {
     } else {
         mGameMgr->FillLoadedEventGame(rec);
         Parlow::Scripts::Log::GameLogManager::Instance()->SendContinueGameLog();
+        ContinueWonStage();
     }
     SetTargetText(rec ? rec->targetScore : 0, false);
     RefreshDisplays();
+}
+
+void CoreGameView::ContinueWonStage() {
+    // A stage won just before the game was left is kept as its cleared board: the next stage opens now,
+    // as it does for a normal game.
+    if (mGameMgr->IsAllGridEmpty()) EventManager::Send(GameEvents::DiagonalStartNextStage{});
 }
 
 void CoreGameView::RefreshDisplays() {

@@ -141,6 +141,7 @@ private:
     void ResumeNormal(std::int32_t best);
     void ResumeChallenge();
     void ResumeEvent();
+    void ContinueWonStage();
     void RefreshDisplays();
     void OpenTargetBanner(std::int32_t score, std::function<void()> resume);
     void SetBoardTakesTaps(bool on);

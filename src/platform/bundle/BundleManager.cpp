@@ -13,6 +13,7 @@
 #include "SpriteAtlas.h"
 #include "TemplateAsset.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ui/Ui.h"
 #include "platform/tween/Animator.h"
@@ -66,13 +67,11 @@ bool ReadFile(const std::string& file, std::vector<std::uint8_t>& out, std::stri
 }
 
 bool ParseJson(const std::vector<std::uint8_t>& bytes, nlohmann::json& out, std::string& error) {
-    try {
-        out = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, true, /*ignore_comments=*/true);
-        return true;
-    } catch (const nlohmann::json::exception& e) {
-        error = "malformed JSON: " + StripJsonPrefix(e.what());
-        return false;
-    }
+    std::string why;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (engine::ParseJson(text, out, &why, /*comments=*/true)) return true;
+    error = "malformed JSON: " + StripJsonPrefix(why);
+    return false;
 }
 
 std::uint32_t Le32(const std::uint8_t* p) {
@@ -130,6 +129,8 @@ const char* KindName(AssetKind kind) {
 
 struct BundleManager::Impl {
     std::unordered_map<std::string, AssetPtr> cache;
+    // Files that were read and refused, with why: a malformed file is not parsed again at every lookup.
+    std::unordered_map<std::string, std::string> failed;
     std::unordered_set<std::string> compiling;  // templates being compiled, to catch nesting cycles
 
     struct Pending {
@@ -215,7 +216,10 @@ std::string BundleManager::DefaultRoot() {
 void BundleManager::Init(const std::string& bundleRoot) {
     std::string root = bundleRoot.empty() ? DefaultRoot() : bundleRoot;
     while (root.size() > 1 && root.back() == '/') root.pop_back();
-    if (root != mRoot) mImpl->cache.clear();
+    if (root != mRoot) {
+        mImpl->cache.clear();
+        mImpl->failed.clear();
+    }
     mRoot = root;
 }
 
@@ -229,7 +233,10 @@ bool BundleManager::Exists(const std::string& path) const {
     return fs::is_regular_file(FilePath(norm), ec);
 }
 
-void BundleManager::ClearCache() { mImpl->cache.clear(); }
+void BundleManager::ClearCache() {
+    mImpl->cache.clear();
+    mImpl->failed.clear();
+}
 
 bool BundleManager::IsCached(const std::string& path) const { return mImpl->cache.count(path) != 0; }
 
@@ -240,6 +247,11 @@ AssetPtr BundleManager::Load(const std::string& path, AssetKind kind) {
     AssetPtr a = TryLoad(path, kind, error);
     if (!a) engine::LogError(path, ": ", error);
     return a;
+}
+
+AssetPtr BundleManager::Refused(const std::string& path, const std::string& error) {
+    mImpl->failed[path] = error;
+    return nullptr;
 }
 
 AssetPtr BundleManager::TryLoad(const std::string& rawPath, AssetKind kind, std::string& error) {
@@ -258,6 +270,10 @@ AssetPtr BundleManager::TryLoad(const std::string& rawPath, AssetKind kind, std:
             return nullptr;
         }
         return hit->second;
+    }
+    if (auto f = mImpl->failed.find(path); f != mImpl->failed.end()) {
+        error = f->second;
+        return nullptr;
     }
 
     AssetKind fileKind = KindOfPath(path);
@@ -287,7 +303,7 @@ AssetPtr BundleManager::TryLoad(const std::string& rawPath, AssetKind kind, std:
                 return nullptr;
             }
             nlohmann::json doc;
-            if (!ParseJson(bytes, doc, error)) return nullptr;
+            if (!ParseJson(bytes, doc, error)) return Refused(path, error);
             mImpl->compiling.insert(path);
             std::string parseError;
             auto t = TemplateAsset::Parse(path, doc, parseError);
@@ -298,15 +314,15 @@ AssetPtr BundleManager::TryLoad(const std::string& rawPath, AssetKind kind, std:
         }
         case AssetKind::SpriteAtlas: {
             nlohmann::json doc;
-            if (!ParseJson(bytes, doc, error)) return nullptr;
+            if (!ParseJson(bytes, doc, error)) return Refused(path, error);
             auto a = SpriteAtlasAsset::Parse(path, doc, error);
-            if (!a) return nullptr;
+            if (!a) return Refused(path, error);
             asset = a;
             break;
         }
         case AssetKind::Config: {
             auto c = std::make_shared<ConfigAsset>();
-            if (!ParseJson(bytes, c->data, error)) return nullptr;
+            if (!ParseJson(bytes, c->data, error)) return Refused(path, error);
             asset = c;
             break;
         }
@@ -327,7 +343,7 @@ AssetPtr BundleManager::TryLoad(const std::string& rawPath, AssetKind kind, std:
             auto tex = std::make_shared<engine::Texture>();
             if (ReadPictureSize(bytes.data(), bytes.size(), tex->width, tex->height) == PictureFormat::Unknown) {
                 error = "not a PNG or JPEG picture (or its header is damaged)";
-                return nullptr;
+                return Refused(path, error);
             }
             tex->name = path;
             tex->encoded = std::move(bytes);

@@ -88,6 +88,9 @@ public:
     bool IsCached(const std::string& path) const;
 
 private:
+    // Remembers a file that was read and refused; always null.
+    AssetPtr Refused(const std::string& path, const std::string& error);
+
     std::string mRoot;
     struct Impl;
     std::shared_ptr<Impl> mImpl;

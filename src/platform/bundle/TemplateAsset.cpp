@@ -415,6 +415,28 @@ GameObject* TemplateAsset::Instantiate(GameObject* parent) const {
     return root;
 }
 
+namespace {
+
+// Puts the named value in place of every "$name" text of the tree; a name the values lack is reported
+// and the text stays (the field then reports it as a bad value).
+void SubstituteValues(nlohmann::json& j, const nlohmann::json& values, const std::string& file) {
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s.size() < 2 || s[0] != '$') return;
+        auto it = values.find(s.substr(1));
+        if (it == values.end()) {
+            engine::LogError(file, ": no value named '", s.substr(1), "'");
+            return;
+        }
+        j = *it;
+        return;
+    }
+    if (j.is_object() || j.is_array())
+        for (auto& v : j) SubstituteValues(v, values, file);
+}
+
+}  // namespace
+
 std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::string& path, const nlohmann::json& doc, std::string& error) {
     if (!doc.is_object()) {
         error = "a template must be a JSON object";
@@ -424,7 +446,27 @@ std::shared_ptr<TemplateAsset> TemplateAsset::Parse(const std::string& path, con
     t->path = path;
     t->mRoot = std::make_unique<Node>();
     Compiler c(t->path);
-    t->mObjectCount = c.CompileNode(doc, *t->mRoot, "", true);
+    auto values = doc.find("values");
+    if (values == doc.end()) {
+        t->mObjectCount = c.CompileNode(doc, *t->mRoot, "", true);
+        return t;
+    }
+    // Colours, sizes and atlases shared by several templates, named once in a config asset.
+    nlohmann::json own = doc;
+    own.erase("values");
+    std::string why;
+    std::shared_ptr<ConfigAsset> named;
+    if (values->is_string())
+        named = std::dynamic_pointer_cast<ConfigAsset>(
+            BundleManager::Instance().TryLoad(values->get<std::string>(), AssetKind::Config, why));
+    else
+        why = "\"values\" must be the path of a config asset";
+    if (named && !named->data.is_object()) why = "its values must be a JSON object";
+    if (!named || !named->data.is_object())
+        engine::LogError(path, ": values ", values->is_string() ? "'" + values->get<std::string>() + "' " : "", why);
+    else
+        SubstituteValues(own, named->data, path);
+    t->mObjectCount = c.CompileNode(own, *t->mRoot, "", true);
     return t;
 }
 

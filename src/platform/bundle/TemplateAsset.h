@@ -18,7 +18,10 @@ namespace bundle {
 //    "components": [{"type": "Image", "enabled": true, "<field>": value, ...,
 //                    "fields": {"type": "Filled"}}],   // fields named like the reserved keys
 //    "children": [ ...objects... ],
-//    "template": "Assets/.../other.prefab"}
+//    "template": "Assets/.../other.prefab",
+//    "values": "Assets/.../named.asset"}                // the root only
+// With "values" (a config asset holding one JSON object), any text "$name" anywhere in the template
+// stands for the value of that name, so a colour, size or atlas several templates share is named once.
 // A node with "template" is an instance of that template; its own name, active, tag and rect keys
 // override the nested root's, and its components and children are added to it. Component fields
 // are set through the types' registered setters (engine::TypeRegistry); references to objects or

@@ -1,5 +1,7 @@
 #include "Clock.h"
 
+#include "DateFields.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,31 +32,13 @@ static std::int64_t DaysFromCivil(int y, unsigned m, unsigned d) {
     return static_cast<std::int64_t>(era) * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-namespace {
-
-// Exactly `count` ASCII digits at `pos`.
-bool Digits(const std::string& t, std::size_t pos, std::size_t count, int& out) {
-    if (pos + count > t.size()) return false;
-    out = 0;
-    for (std::size_t i = pos; i < pos + count; ++i) {
-        if (t[i] < '0' || t[i] > '9') return false;
-        out = out * 10 + (t[i] - '0');
-    }
-    return true;
-}
-
-int DaysInMonth(int y, int m) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : kDays[m - 1];
-}
-
-}  // namespace
+using DateFields::DaysInMonth;
+using DateFields::Digits;
 
 // Only the full form YYYY-MM-DDTHH:MM:SS followed by Z or +HH:MM / -HH:MM: a time without its zone
 // would silently mean UTC to one reader and local time to another.
 bool Clock::ParseIso8601(const std::string& text, double& utcSeconds) {
-    int y, mo, d, h, mi, s;
+    std::int32_t y, mo, d, h, mi, s;
     if (text.size() < 20 || !Digits(text, 0, 4, y) || text[4] != '-' || !Digits(text, 5, 2, mo) || text[7] != '-' ||
         !Digits(text, 8, 2, d) || text[10] != 'T' || !Digits(text, 11, 2, h) || text[13] != ':' ||
         !Digits(text, 14, 2, mi) || text[16] != ':' || !Digits(text, 17, 2, s))
@@ -63,7 +47,7 @@ bool Clock::ParseIso8601(const std::string& text, double& utcSeconds) {
     const std::string rest = text.substr(19);
     std::int64_t offset = 0;
     if (rest != "Z") {
-        int oh, om;
+        std::int32_t oh, om;
         if (rest.size() != 6 || (rest[0] != '+' && rest[0] != '-') || !Digits(rest, 1, 2, oh) || rest[3] != ':' ||
             !Digits(rest, 4, 2, om) || oh > 14 || om > 59)
             return false;

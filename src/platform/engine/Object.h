@@ -118,6 +118,9 @@ public:
     const std::string& tag() const { return mTag; }
     void SetTag(std::string t) { mTag = std::move(t); }
     bool CompareTag(std::string_view t) const { return mTag == t; }
+    // The render layer (0 to 31). The canvas renderer draws every layer; the value is kept for the game.
+    int layer() const { return mLayer; }
+    void SetLayer(int layer) { mLayer = layer; }
 
     bool activeSelf() const { return mActiveSelf; }
     bool activeInHierarchy() const { return mActiveInHierarchy; }
@@ -208,6 +211,7 @@ private:
 
     std::string mName;
     std::string mTag = "Untagged";
+    int mLayer = 0;
     bool mActiveSelf = true;
     bool mActiveInHierarchy = true;
     bool mKeepAcrossLoads = false;

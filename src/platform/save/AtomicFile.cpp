@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <filesystem>
 #include <system_error>
 
@@ -45,38 +46,69 @@ std::string TempPrefix(const fs::path& p) {
 
 void SetFaultHook(std::function<bool(WriteStep)> hook) { gFaultHook = std::move(hook); }
 
-ReadResult ReadAll(const std::string& path, std::string& out, std::string* error) {
+ReadResult ReadAll(const std::string& path, const std::string& folder, std::size_t maxBytes, std::string& out,
+                   std::string* error) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    struct stat lst {};
+    if (::lstat(path.c_str(), &lst) != 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         *error = Errno();
         return ReadResult::Failed;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            ::close(fd);
-            *error = "it is a folder";
+    std::string target = path;
+    if (S_ISLNK(lst.st_mode)) {
+        // A link is followed only to a file of the data folder.
+        std::error_code ec, baseEc;
+        const fs::path real = fs::canonical(path, ec);
+        const fs::path base = fs::canonical(folder, baseEc);
+        if (ec || baseEc) {
+            *error = "a symbolic link that leads nowhere";
             return ReadResult::Failed;
         }
-        if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+        const fs::path rel = real.lexically_relative(base);
+        if (rel.empty() || *rel.begin() == ".." || rel == ".") {
+            *error = "a symbolic link leading out of the data folder, to " + real.string();
+            return ReadResult::Failed;
+        }
+        target = real.string();
     }
+    // Non-blocking, so that opening a FIFO returns at once; it is refused below.
+    int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) {
+        *error = Errno();
+        return ReadResult::Failed;
+    }
+    auto fail = [&](std::string why) {
+        ::close(fd);
+        out.clear();
+        *error = std::move(why);
+        return ReadResult::Failed;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(Errno());
+    if (S_ISDIR(st.st_mode)) return fail("it is a folder");
+    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+        return fail("larger than " + std::to_string(maxBytes) + " bytes");
+    out.reserve(static_cast<std::size_t>(st.st_size));
     char buf[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            *error = Errno();
-            ::close(fd);
-            out.clear();
-            return ReadResult::Failed;
+            return fail(Errno());
         }
         if (n == 0) break;
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes)
+            return fail("grew past " + std::to_string(maxBytes) + " bytes while being read");
         out.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
     return ReadResult::Ok;
+}
+
+ReadResult ReadAll(const std::string& path, std::string& out, std::string* error) {
+    return ReadAll(path, fs::path(path).parent_path().string(), SaveFile::kMaxFileBytes, out, error);
 }
 
 bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* error) {
@@ -141,14 +173,37 @@ void RemoveStaleTemporaries(const std::string& path) {
     }
 }
 
-std::string MoveAside(const std::string& path, std::string* error) {
+namespace {
+
+// "<path>.corrupt-<UTC time>", made unique.
+std::string AsideName(const std::string& path) {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
     gmtime_r(&now, &tm);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &tm);
     std::string aside = path + ".corrupt-" + stamp;
-    for (int n = 1; ::access(aside.c_str(), F_OK) == 0; ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    struct stat st {};
+    for (int n = 1; ::lstat(aside.c_str(), &st) == 0; ++n) aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    return aside;
+}
+
+}  // namespace
+
+std::string CopyAside(const std::string& path, std::string* error) {
+    std::string bytes;
+    const std::string dir = fs::path(path).parent_path().string();
+    if (ReadAll(path, dir, std::numeric_limits<std::size_t>::max(), bytes, error) != ReadResult::Ok) {
+        if (error->empty()) *error = "it is gone";
+        return {};
+    }
+    const std::string aside = AsideName(path);
+    if (!WriteAtomic(aside, bytes, error)) return {};
+    return aside;
+}
+
+std::string MoveAside(const std::string& path, std::string* error) {
+    const std::string aside = AsideName(path);
     if (::rename(path.c_str(), aside.c_str()) != 0) {
         *error = Errno();
         return {};

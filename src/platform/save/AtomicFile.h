@@ -9,7 +9,12 @@ namespace save::file {
 
 enum class ReadResult { Ok, Missing, Failed };
 
-// Reads the whole file into out; on Failed, error holds why.
+// Reads the whole file into out; on Failed, error holds why. Only a regular file is read, never a
+// FIFO or a device; a symbolic link only when it leads to a file inside `folder`; and no more than
+// maxBytes, checked before and while reading.
+ReadResult ReadAll(const std::string& path, const std::string& folder, std::size_t maxBytes, std::string& out,
+                   std::string* error);
+// The same with the file's own folder and SaveFile::kMaxFileBytes.
 ReadResult ReadAll(const std::string& path, std::string& out, std::string* error);
 
 // Replaces the file with bytes: a temporary file in the same folder, written and fsynced, renamed
@@ -23,6 +28,8 @@ void RemoveStaleTemporaries(const std::string& path);
 
 // Renames the file to "<path>.corrupt-<UTC time>" (made unique); the new name, or empty with error.
 std::string MoveAside(const std::string& path, std::string* error);
+// Copies the file's bytes to such a name, leaving it in place; the new name, or empty with error.
+std::string CopyAside(const std::string& path, std::string* error);
 
 void SetFaultHook(std::function<bool(WriteStep)> hook);
 

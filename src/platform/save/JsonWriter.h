@@ -2,6 +2,7 @@
 #include <charconv>
 #include <concepts>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -50,6 +51,11 @@ concept MapLike = requires(const T& m) {
 };
 
 template <class T>
+struct IsOptionalValue : std::false_type {};
+template <class T>
+struct IsOptionalValue<std::optional<T>> : std::true_type {};
+
+template <class T>
 concept RangeLike = requires(const T& r) {
     std::begin(r);
     std::end(r);
@@ -62,6 +68,9 @@ void WriteJson(std::string& out, const T& v) {
     using D = std::remove_cvref_t<T>;
     if constexpr (detail::HasRecordWriter<D>) {
         SaveWriteJson(out, v);
+    } else if constexpr (detail::IsOptionalValue<D>::value) {
+        if (v) WriteJson(out, *v);
+        else out += "null";
     } else if constexpr (std::is_same_v<D, bool>) {
         out += v ? "true" : "false";
     } else if constexpr (std::is_same_v<D, nlohmann::json>) {
@@ -85,14 +94,22 @@ void WriteJson(std::string& out, const T& v) {
         WriteJson(out, v.second);
         out += ']';
     } else if constexpr (detail::MapLike<D>) {
-        // As nlohmann-json: an object when the keys are text, else a list of [key, value] pairs.
-        constexpr bool textKeys = std::is_constructible_v<std::string, typename D::key_type>;
+        // An object when the keys are text or whole numbers (written as text), else a list of
+        // [key, value] pairs, as nlohmann-json writes them.
+        using K = typename D::key_type;
+        constexpr bool numberKeys = std::is_integral_v<K> && !std::is_same_v<K, bool>;
+        constexpr bool textKeys = std::is_constructible_v<std::string, K> || numberKeys;
         out += textKeys ? '{' : '[';
         bool first = true;
         for (const auto& [key, value] : v) {
             if (!first) out += ',';
             first = false;
-            if constexpr (textKeys) {
+            if constexpr (numberKeys) {
+                out += '"';
+                detail::AppendInt(out, key);
+                out += "\":";
+                WriteJson(out, value);
+            } else if constexpr (textKeys) {
                 if constexpr (std::is_convertible_v<const typename D::key_type&, std::string_view>)
                     detail::AppendString(out, key);
                 else

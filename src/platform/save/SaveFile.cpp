@@ -8,6 +8,7 @@
 #include "AtomicFile.h"
 #include "Crypto.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/JsonText.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +23,17 @@ struct Image {
     std::string password;
     // The file on disk could not be read; it goes aside before anything replaces it.
     bool setAsidePending = false;
+    // A value of it was refused; a copy of it goes aside before the next write replaces it.
+    bool keepCopyPending = false;
 };
 
 std::map<std::string, Image> gImages;
+
+std::string DataFolder() {
+    std::string dir = engine::Application::PersistentDataPath();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
 
 std::string Resolve(const std::string& file) {
     std::string dir = engine::Application::PersistentDataPath();
@@ -85,6 +94,10 @@ std::size_t SkipValue(std::string_view t, std::size_t i) {
 
 // The members of a JSON object text as key -> value text, without building a json tree.
 bool SplitObject(std::string_view text, std::map<std::string, std::string>& out, std::string* why) {
+    if (const std::size_t depth = engine::JsonDepth(text); depth > engine::kMaxJsonDepth) {
+        *why = "nested " + std::to_string(depth) + " levels deep, more than " + std::to_string(engine::kMaxJsonDepth);
+        return false;
+    }
     if (!nlohmann::json::accept(text)) {
         try {
             nlohmann::json discard = nlohmann::json::parse(text);
@@ -117,7 +130,7 @@ Image LoadImage(const std::string& path, const std::string& password) {
     img.password = password;
     file::RemoveStaleTemporaries(path);
     std::string bytes, error;
-    switch (file::ReadAll(path, bytes, &error)) {
+    switch (file::ReadAll(path, DataFolder(), SaveFile::kMaxFileBytes, bytes, &error)) {
         case file::ReadResult::Missing:
             return img;
         case file::ReadResult::Failed:
@@ -190,7 +203,8 @@ bool Write(const std::string& path, Image& img) {
     if (img.setAsidePending) {
         std::string error;
         std::error_code ec;
-        if (fs::exists(path, ec)) {
+        // A link is set aside itself, wherever it leads.
+        if (fs::exists(fs::symlink_status(path, ec))) {
             const std::string aside = file::MoveAside(path, &error);
             if (aside.empty()) {
                 engine::LogError("save: cannot set the unreadable ", path, " aside (", error, "); not written");
@@ -199,6 +213,16 @@ bool Write(const std::string& path, Image& img) {
             engine::LogWarning("save: the unreadable ", path, " was moved aside to ", aside);
         }
         img.setAsidePending = false;
+    } else if (img.keepCopyPending) {
+        std::string error;
+        const std::string copy = file::CopyAside(path, &error);
+        if (copy.empty()) {
+            engine::LogError("save: cannot keep a copy of ", path, " before replacing its refused values (", error,
+                             "); not written");
+            return false;
+        }
+        engine::LogWarning("save: ", path, " as it was, with the values that were refused, is kept as ", copy);
+        img.keepCopyPending = false;
     }
     std::size_t size = 2;
     for (const auto& [key, value] : img.values) size += key.size() + value.size() + 8;
@@ -307,6 +331,10 @@ bool SaveFile::FileExists(const Settings& settings) {
 }
 
 std::string SaveFile::FullPath(const Settings& settings) { return Resolve(settings.path); }
+
+void SaveFile::KeepCopyBeforeNextWrite(const Settings& settings) {
+    if (Image* img = Touch(settings)) img->keepCopyPending = true;
+}
 
 void SaveFile::ResetCache() { gImages.clear(); }
 

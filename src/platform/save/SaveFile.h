@@ -8,20 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "JsonWriter.h"
+#include "Record.h"
 #include "platform/engine/Log.h"
-
-// Records are stored by their field names through nlohmann-json. Declare beside a record:
-//   SAVE_RECORD(UserData, curLevel, undoItemNum, hintItemNum)
-// and Save/Load of it (and of lists and maps of it) works. Fields missing from a saved record
-// load with the record's default values, so adding a field never breaks an old file.
-// A record with private fields uses SAVE_RECORD_INTRUSIVE inside the class; anything else can
-// have hand-written to_json/from_json in its own namespace.
-#define SAVE_RECORD(Type, ...)                                         \
-    NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__) \
-    SAVE_DETAIL_WRITER(inline, Type, __VA_ARGS__)
-#define SAVE_RECORD_INTRUSIVE(Type, ...)                           \
-    NLOHMANN_DEFINE_TYPE_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__) \
-    SAVE_DETAIL_WRITER(friend, Type, __VA_ARGS__)
 
 namespace save {
 
@@ -50,15 +38,19 @@ enum class WriteStep { Open, Write, Sync, Rename, SyncFolder };
 // whole file atomically (temporary file, fsync, rename, fsync of the folder): a crash leaves
 // either the old file or the new one.
 //
-// Bad files never stop the game and are never lost: a file that cannot be parsed is renamed
-// aside ("<name>.corrupt-<UTC time>") at once; one that cannot be decrypted or read is left in
-// place and renamed aside just before the next write of that file. Either way one line goes to
-// stderr and callers get their defaults.
+// Bad files never stop the game and are never lost: a file that cannot be parsed, or nests deeper
+// than any file of ours, is renamed aside ("<name>.corrupt-<UTC time>") at once; one that cannot
+// be decrypted or read (not a regular file, a link leading out of the data folder, larger than
+// kMaxFileBytes) is left in place and renamed aside just before the next write of that file. Either
+// way one line goes to stderr and callers get their defaults. A file holding a refused value (a key
+// of the wrong shape, a field out of range) is copied aside before its next write, so the value
+// the defaults replace is kept.
 //
 // Main thread only.
 class SaveFile {
 public:
     static constexpr const char* kDefaultFile = "SaveFile.sav";
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
     // Stores value under key; false (and one stderr line) when it could not be written, in which
     // case the file and its image keep what they had.
@@ -75,19 +67,25 @@ public:
     }
 
     // The value under key, or defaultValue when the key (or the file) is absent or holds a value
-    // that does not convert to T (reported on stderr).
+    // of another shape; refused fields keep their defaults (see Record.h).
     template <class T>
     static T Load(const std::string& key, T defaultValue, const Settings& settings = {}) {
+        return LoadWith(key, settings, defaultValue,
+                        [&](Reader& r, const nlohmann::json& j) { return ReadOr(r, j, defaultValue); });
+    }
+
+    // The value under key read by read(reader, json), for values with a reading rule of their own;
+    // defaultValue when the key is absent. Any refusal keeps a copy of the file before its next write.
+    template <class T, class F>
+    static T LoadWith(const std::string& key, const Settings& settings, const T& defaultValue, F&& read) {
         std::optional<nlohmann::json> j = LoadJson(key, settings);
         if (!j) return defaultValue;
-        try {
-            return j->get<T>();
-        } catch (const std::exception& e) {
-            engine::LogError("save: key '", key, "' in ", FullPath(settings), " does not hold the expected kind of value (",
-                             e.what(), "); using the default");
-            return defaultValue;
-        }
+        Reader r(FullPath(settings), key);
+        T out = read(r, *j);
+        if (r.Refusals()) KeepCopyBeforeNextWrite(settings);
+        return out;
     }
+    static void KeepCopyBeforeNextWrite(const Settings& settings);
 
     static bool SaveJson(const std::string& key, const nlohmann::json& value, const Settings& settings = {});
     static std::optional<nlohmann::json> LoadJson(const std::string& key, const Settings& settings = {});

@@ -214,6 +214,15 @@ bool AnimatorClip::FromJson(const json& j, AnimatorClip& out, std::string& error
             return (error = "clip '" + c.name + "' track " + std::to_string(i) + ": " + why, false);
         c.tracks.push_back(std::move(track));
     }
+    if (j.contains("events")) {
+        if (!j["events"].is_array()) return (error = "clip '" + c.name + "': \"events\" is a list", false);
+        for (const auto& e : j["events"]) {
+            if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || !e.contains("name") || !e["name"].is_string() ||
+                e["t"].get<float>() < 0)
+                return (error = "clip '" + c.name + "': an event is {\"t\": seconds, \"name\": text}", false);
+            c.events.push_back({e["t"].get<float>(), e["name"].get<std::string>()});
+        }
+    }
     out = std::move(c);
     return true;
 }
@@ -293,6 +302,11 @@ bool Animator::HasClip(std::string_view name) const { return Find(name) != nullp
 
 bool Animator::Play(std::string_view name) {
     const tween::AnimatorClip* clip = Find(name);
+    return Play(name, clip ? clip->loops : 1);
+}
+
+bool Animator::Play(std::string_view name, int loops) {
+    const tween::AnimatorClip* clip = Find(name);
     GameObject* self = gameObject();
     if (!clip || !self) {
         LogError("Animator on '", self ? self->Path() : std::string("?"), "': no clip '", name, "'");
@@ -347,9 +361,13 @@ bool Animator::Play(std::string_view name) {
             LogError("Animator on '", self->Path(), "' clip '", clip->name, "': '", go->Path(), "' has nothing to animate as ",
                      track.property);
     }
-    seq.SetLoops(clip->loops, clip->loopType);
     Weak<Animator> me(this);
     std::string clipName = clip->name;
+    for (const auto& e : clip->events)
+        seq.InsertCallback(e.t, [me, clipName, eventName = e.name] {
+            if (Animator* a = me.get()) a->mOnClipEvent.Emit(clipName, eventName);
+        });
+    seq.SetLoops(loops, clip->loopType);
     seq.OnComplete([me, clipName] {
         if (Animator* a = me.get()) {
             a->mCurrent.clear();

@@ -67,10 +67,16 @@ struct AnimatorClip {
         std::shared_ptr<const AnimationCurve> curve;
         std::vector<Key> keys;
     };
+    // A named moment of the clip, reported when the clip passes it: {"t": 0.3, "name": "hit"}.
+    struct Event {
+        float t = 0;
+        std::string name;
+    };
     std::string name;
     int loops = 1;
     LoopType loopType = LoopType::Restart;
     std::vector<Track> tracks;
+    std::vector<Event> events;
 
     // False and a reason on bad input; nothing half-read is kept.
     static bool FromJson(const nlohmann::json& j, AnimatorClip& out, std::string& error);
@@ -99,6 +105,8 @@ public:
 
     // Stops what plays and starts the clip on the next frame tick. An unknown clip: an error line and false.
     bool Play(std::string_view name);
+    // The same with the clip's repeat count replaced (-1: forever).
+    bool Play(std::string_view name, int loops);
     void Stop();
     bool IsPlaying() const;
     bool IsPlaying(std::string_view name) const;
@@ -106,6 +114,8 @@ public:
 
     // The name of a clip that played to its end.
     Signal<const std::string&>& OnClipComplete() { return mOnClipComplete; }
+    // The clip's name and the event's name, each time the playing clip passes one of its events.
+    Signal<const std::string&, const std::string&>& OnClipEvent() { return mOnClipEvent; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -117,6 +127,7 @@ private:
     tween::Sequence mPlaying;
     std::string mCurrent;
     Signal<const std::string&> mOnClipComplete;
+    Signal<const std::string&, const std::string&> mOnClipEvent;
 };
 
 }  // namespace engine

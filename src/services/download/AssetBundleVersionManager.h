@@ -8,6 +8,7 @@
 #include "BundleFamily.h"
 #include "DownloadPkgInfo.h"
 #include "frame/CommonUtils.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/net/HttpRequest.h"
 
@@ -80,11 +81,8 @@ namespace detail {
 // Parses text as JSON of type T; false (and why) when it is malformed or of another shape.
 template <class T>
 bool ParseJsonAs(const std::string& text, T& out, std::string& why) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        why = "not JSON";
-        return false;
-    }
+    nlohmann::json j;
+    if (!engine::ParseJson(text, j, &why)) return false;
     try {
         out = j.get<T>();
         return true;

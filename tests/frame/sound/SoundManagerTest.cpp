@@ -14,6 +14,7 @@
 #include "frame/sound/SoundPlayMediator.h"
 #include "platform/bundle/BundleManager.h"
 #include "platform/engine/ui/Audio.h"
+#include "platform/engine/ui/Camera.h"
 #include "profile/UserProxy.h"
 
 using Quendra::NotiName;
@@ -240,4 +241,74 @@ TEST_F(SoundTest, PlayModesAndTheirRelease) {
     EXPECT_EQ(sound->FreePlayers(), 9u);
     // Only one at a time, by path.
     EXPECT_EQ(sound->Play_Internal(R::SND_UI_CLICK, true, 1, 1, Quendra::PlayMode::Simple, nullptr, {}, {}), nullptr);
+}
+
+TEST_F(SoundTest, PositionedSoundsArePannedAndAttenuatedFromTheCamera) {
+    eng->screen().width = 1080;
+    eng->screen().height = 1920;
+    // Without a camera: centred, full volume.
+    auto* plain = sound->PlaySoundPositioned(R::SND_UI_CLICK, {4, 0, 0});
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->panStereo(), 0);
+    EXPECT_FLOAT_EQ(plain->volume(), 1);
+
+    auto* cam = engine::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>();  // a view 10.8 x 19.2 around the origin
+    const struct {
+        engine::Vector3 at;
+        float pan, volume;
+    } cases[] = {{{2.7f, 0, 0}, 0.5f, 0.8f}, {{-10.8f, 0, 0}, -1, 0.8f * 0.875f}, {{0, 30, 0}, 0, 0}, {{0, 0, 0}, 0, 0.8f}};
+    for (const auto& c : cases) {
+        auto* src = sound->PlaySoundPositioned(R::SND_GAME_ADD, c.at, 0.8f, 1);
+        ASSERT_NE(src, nullptr);
+        EXPECT_NEAR(src->panStereo(), c.pan, 1e-4) << c.at.x << "," << c.at.y;
+        EXPECT_NEAR(src->volume(), c.volume, 1e-4) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(src->transform()->position(), c.at);
+    }
+
+    // Following an object: the pan follows it every frame, and the player comes home at the end.
+    auto* mover = engine::GameObject::Create("Mover");
+    auto* follow = sound->PlaySoundPositioned(R::SND_UI_CLICK, mover->transform());
+    ASSERT_NE(follow, nullptr);
+    EXPECT_NEAR(follow->panStereo(), 0, 1e-4);
+    mover->transform()->SetPosition({-2.7f, 0, 0});
+    eng->StepFrames(2);
+    EXPECT_NEAR(follow->panStereo(), -0.5f, 1e-4);
+    EXPECT_EQ(follow->transform()->position(), engine::Vector3(-2.7f, 0, 0));
+    eng->StepSeconds(1.5);
+    EXPECT_EQ(follow->transform()->localPosition(), engine::Vector3(0, 0, 0));
+    EXPECT_EQ(sound->FreePlayers(), sound->AllPlayers());
+}
+
+TEST_F(SoundTest, PlainFormsAndTheAsynchronousPlay) {
+    auto* quiet = sound->PlaySound(R::SND_UI_CLICK, 0.25f, 1);
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_FLOAT_EQ(quiet->volume(), 0.25f);
+    EXPECT_EQ(sound->PlaySound(R::SND_UI_CLICK, 1, 1, true), nullptr) << "one at a time when asked";
+    eng->StepSeconds(1.5);
+
+    std::vector<std::string> finished;
+    sound->PlaySoundAsync(R::SND_GAME_ADD, [&](const std::string& p) { finished.push_back(p); });
+    EXPECT_EQ(sound->RegisteredPlayer(R::SND_GAME_ADD), nullptr) << "the clip arrives on a later frame";
+    eng->StepFrames(3);
+    Quendra::SoundPlayer* player = sound->RegisteredPlayer(R::SND_GAME_ADD);
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->IsPlaying());
+    sound->StopSound(R::SND_GAME_ADD);
+    EXPECT_FALSE(player->IsPlaying());
+    EXPECT_EQ(finished, std::vector<std::string>{R::SND_GAME_ADD});
+    EXPECT_EQ(sound->RegisteredPlayer(R::SND_GAME_ADD), nullptr);
+
+    // Played to its end, the registration goes with it.
+    sound->PlaySoundAsync(R::SND_GAME_ADD);
+    eng->StepFrames(3);
+    ASSERT_NE(sound->RegisteredPlayer(R::SND_GAME_ADD), nullptr);
+    eng->StepSeconds(1.5);
+    EXPECT_EQ(sound->RegisteredPlayer(R::SND_GAME_ADD), nullptr);
+    EXPECT_EQ(sound->FreePlayers(), sound->AllPlayers());
+    // A clip that does not exist plays nothing and keeps no registration.
+    sound->PlaySoundAsync("Assets/Game/GameRes/Audios/none.mp3");
+    eng->StepFrames(3);
+    EXPECT_EQ(sound->RegisteredPlayer("Assets/Game/GameRes/Audios/none.mp3"), nullptr);
 }

@@ -286,10 +286,10 @@ TEST_F(UIManagerTest, WindowsThatCannotBeMadeGiveNone) {
     EXPECT_EQ(mgr->OpenUIWindow("Quendra.UI.NoSuchWindow"), nullptr);
     EXPECT_EQ(mgr->OpenUIWindow(""), nullptr);
     // Configured, but its template comes with a later part of the game.
-    EXPECT_EQ(mgr->OpenUIWindow("Quendra.UI.HomePageUI"), nullptr);
+    EXPECT_EQ(mgr->OpenUIWindow("Quendra.UI.WheelView"), nullptr);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Quendra.UI.NoSuchWindow"), std::string::npos) << err;
-    EXPECT_NE(err.find("prefab_home_page.prefab"), std::string::npos) << err;
+    EXPECT_NE(err.find("prefab_wheel_view.prefab"), std::string::npos) << err;
     EXPECT_EQ(mgr->GetOpenedUIs(), 0);
     EXPECT_TRUE(mgr->HiddenUIs().empty());
 }

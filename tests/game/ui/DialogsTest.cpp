@@ -175,8 +175,9 @@ TEST_F(ScreenTest, GameOverOffersAnInterstitialTwoSecondsLaterUnderATouchLock) {
     user->SetCanAdsShow(true);
     ASSERT_TRUE(servicestest::LoadFormat(*eng, ads::AdFormat::Interstitial));
     StartGame();
-    eng->clock().Advance(20);  // past the spacing after the start's interstitial
+    // The start's interstitial closed, then past the spacing after it.
     if (auto* overlay = ui->GetUI("Quendra.UI.AdOverlayView")) ui->CloseUIWindow(overlay, false);
+    eng->clock().Advance(20);
     ASSERT_TRUE(servicestest::LoadFormat(*eng, ads::AdFormat::Interstitial));
     ui->OpenUIWindow(Quendra::UI::GameWinView::kFullClassName, true);
     EXPECT_EQ(ui->LockTouchCount(), 1);

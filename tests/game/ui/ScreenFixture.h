@@ -44,6 +44,7 @@
 #include "services/AdsManager.h"
 #include "services/AdsTestSupport.h"
 #include "services/GameAdsManager.h"
+#include "services/GameAdsRecorder.h"
 #include "tables/TableManager.h"
 
 namespace screentest {
@@ -211,7 +212,7 @@ protected:
         game->FindClearableGrids();
     }
 
-    Parlow::Scripts::Ads::GameAdsManager* Ads() { return Parlow::Scripts::Ads::GameAdsManager::Instance(); }
+    Parlow::Scripts::Ads::GameAdsRecorder* Ads() { return Parlow::Scripts::Ads::GameAdsRecorder::Instance(); }
     bool IsOpen(const std::string& cls) { return ui->GetUI(cls) != nullptr; }
     static bool Active(const engine::Component* c) { return c && c->gameObject() && c->gameObject()->activeInHierarchy(); }
     static bool Active(const engine::GameObject* go) { return go && go->activeInHierarchy(); }

@@ -360,3 +360,25 @@ TEST(SpriteAtlas, MalformedAtlasesGiveNullAndOneLine) {
         EXPECT_NE(lines[0].find(path), std::string::npos);
     }
 }
+
+// A refused file is remembered: later lookups answer at once with the same reason, without reading
+// or parsing it again, until the cache is cleared.
+TEST(SpriteAtlas, AMalformedAtlasIsRememberedAsFailed) {
+    Engine eng;
+    TempDir dir;
+    const std::string deep = R"({"sprites": )" + std::string(70000, '[') + std::string(70000, ']') + "}";
+    dir.Write("Assets/Atlas/deep.spriteatlas", deep);
+    dir.Write("Assets/Atlas/a.spriteatlas", R"({"sprites": {"x": )");
+    BundleRootScope scope(dir.path());
+    auto& bm = BundleManager::Instance();
+    std::string first, again;
+    EXPECT_EQ(bm.TryLoad("Assets/Atlas/deep.spriteatlas", AssetKind::SpriteAtlas, first), nullptr);
+    EXPECT_NE(first.find("levels deep"), std::string::npos) << first;
+    EXPECT_EQ(bm.TryLoad("Assets/Atlas/a.spriteatlas", AssetKind::SpriteAtlas, first), nullptr);
+    // Mended on disk: the failure still stands (nothing is read again) until the cache is cleared.
+    dir.Write("Assets/Atlas/a.spriteatlas", R"({"sprites": {"x": {"shape": "rect", "color": "#FF0000"}}})");
+    EXPECT_EQ(bm.TryLoad("Assets/Atlas/a.spriteatlas", AssetKind::SpriteAtlas, again), nullptr);
+    EXPECT_EQ(again, first);
+    bm.ClearCache();
+    EXPECT_NE(bm.TryLoad("Assets/Atlas/a.spriteatlas", AssetKind::SpriteAtlas, again), nullptr) << again;
+}

@@ -268,3 +268,47 @@ TEST(TemplateNesting, ANestedNodeAddsItsComponentsAndChildrenAndMayHideTheCopy) 
     EXPECT_EQ(ChildNames(root->Find("Second")), (std::vector<std::string>{"Own"}));
     EXPECT_EQ(bundle::BundleManager::Instance().Load<bundle::TemplateAsset>("Assets/T/outer.prefab")->ObjectCount(), 6u);
 }
+
+TEST(TemplateValues, NamedValuesStandInForTheirTextsAndAnUnknownNameIsOneLine) {
+    RegisterTestTypes();
+    Engine eng;
+    TempDir dir;
+    dir.Write("Assets/T/named.asset", R"({
+        // shared by several templates
+        "dim": "#000000B3", "cell": [115, 115], "half": 0.5})");
+    dir.Write("Assets/T/cell.prefab", R"({"name": "Cell", "values": "Assets/T/named.asset", "rect": {"sizeDelta": "$cell"},
+        "components": [{"type": "TestImage", "color": "$dim", "fill": "$half"}]})");
+    dir.Write("Assets/T/row.prefab", R"({"name": "Row", "values": "Assets/T/named.asset", "children": [
+        {"template": "Assets/T/cell.prefab", "rect": {"anchoredPosition": [57.5, 0]}},
+        {"name": "Odd", "components": [{"type": "TestImage", "color": "$nosuch", "fill": "$half"}]},
+        {"name": "Plain", "components": [{"type": "TestImage", "color": "#FF0000FF"}]}]})");
+    dir.Write("Assets/T/lost.prefab", R"({"name": "Lost", "values": "Assets/T/none.asset",
+        "components": [{"type": "TestImage", "fill": 0.25}]})");
+    BundleRootScope scope(dir.path());
+    testing::internal::CaptureStderr();
+    GameObject* root = bundle::Instantiate("Assets/T/row.prefab");
+    auto lines = Lines(testing::internal::GetCapturedStderr());
+    ASSERT_TRUE(root);
+    GameObject* cell = root->Find("Cell");
+    ASSERT_TRUE(cell);
+    auto* image = cell->GetComponent<TestImage>();
+    EXPECT_NEAR(image->color.a, 0xB3 / 255.0f, 1e-4);
+    EXPECT_EQ(image->color.r, 0);
+    EXPECT_FLOAT_EQ(image->fill, 0.5f);
+    EXPECT_EQ(cell->transform()->sizeDelta().x, 115);
+    EXPECT_EQ(cell->transform()->anchoredPosition().x, 57.5f);
+    auto* odd = root->Find("Odd")->GetComponent<TestImage>();
+    EXPECT_FLOAT_EQ(odd->fill, 0.5f);  // the rest of the object still takes its values
+    EXPECT_EQ(root->Find("Plain")->GetComponent<TestImage>()->color.g, 0);
+    // The unknown name, then the field that could not read its text.
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("Assets/T/row.prefab: no value named 'nosuch'"), std::string::npos) << lines[0];
+
+    testing::internal::CaptureStderr();
+    GameObject* lost = bundle::Instantiate("Assets/T/lost.prefab");
+    lines = Lines(testing::internal::GetCapturedStderr());
+    ASSERT_TRUE(lost);  // a missing values asset is one line; the template still builds
+    EXPECT_FLOAT_EQ(lost->GetComponent<TestImage>()->fill, 0.25f);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Assets/T/lost.prefab: values 'Assets/T/none.asset'"), std::string::npos) << lines[0];
+}

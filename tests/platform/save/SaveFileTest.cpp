@@ -28,6 +28,7 @@ struct Game {
 SAVE_RECORD(Game, matrixData, score, time, stage, leftAddTimes)
 
 enum class Mode { Classic, Dynamic, Survival, Diagonal };
+SAVE_ENUM(Mode, Classic, Diagonal)
 
 struct Stats {
     Mode mode = Mode::Classic;
@@ -37,18 +38,17 @@ struct Stats {
 };
 SAVE_RECORD(Stats, mode, maxScore, minTime)
 
-// A record whose stored form is written by hand.
+// A record with a private field.
 class Revenue {
 public:
     Revenue() = default;
-    explicit Revenue(float v) : mValue(v) {}
-    float Value() const { return mValue; }
+    explicit Revenue(float v) : taichiAdsRevenue(v) {}
+    float Value() const { return taichiAdsRevenue; }
     bool operator==(const Revenue&) const = default;
+    SAVE_RECORD_INTRUSIVE(Revenue, taichiAdsRevenue)
 
 private:
-    friend void to_json(nlohmann::json& j, const Revenue& r) { j = {{"taichiAdsRevenue", r.mValue}}; }
-    friend void from_json(const nlohmann::json& j, Revenue& r) { r.mValue = j.value("taichiAdsRevenue", 0.0f); }
-    float mValue = 0;
+    float taichiAdsRevenue = 0;
 };
 
 }  // namespace records
@@ -112,7 +112,7 @@ TEST_F(SaveTest, ValueOfAnotherKindGivesTheDefaultAndOneLine) {
     EXPECT_EQ(SaveFile::Load("k", 5), 5);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Lines(err), 1);
-    EXPECT_NE(err.find("'k'"), std::string::npos);
+    EXPECT_NE(err.find("k is a text, not a number"), std::string::npos) << err;
     EXPECT_EQ(SaveFile::Load("k", std::string()), "not a number") << "the stored value is untouched";
 }
 

@@ -13,6 +13,7 @@
 #include "platform/bundle/BundleManager.h"
 #include "platform/bundle/TemplateAsset.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/DataFolderLock.h"
 #include "platform/engine/Log.h"
 
 namespace backend {
@@ -177,6 +178,11 @@ bool Host::Start() {
     gStop = 0;
     if (!mOptions.dataDir.empty()) engine::Application::SetPersistentDataPath(mOptions.dataDir);
     if (!CheckPaths()) {
+        mStatus = kExitCannotStart;
+        return false;
+    }
+    if (std::string why; !engine::LockDataFolder(engine::Application::PersistentDataPath(), &why)) {
+        engine::LogError(why, "; quitting");
         mStatus = kExitCannotStart;
         return false;
     }

@@ -29,6 +29,22 @@ void Collect(engine::GameObject* go, std::vector<engine::GameObject*>& out) {
     for (auto* c : go->children()) Collect(c, out);
 }
 
+// The index among earlier siblings of the same name, as "[i]" (nothing for the first).
+std::string IndexSuffix(const std::vector<engine::GameObject*>& siblings, std::size_t at) {
+    int same = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if (siblings[i]->name() == siblings[at]->name()) ++same;
+    return same ? "[" + std::to_string(same) + "]" : "";
+}
+
+void CollectWithPaths(engine::GameObject* go, const std::string& path,
+                      std::vector<std::pair<engine::GameObject*, std::string>>& out) {
+    out.emplace_back(go, path);
+    const auto& kids = go->children();
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        CollectWithPaths(kids[i], path + "/" + kids[i]->name() + IndexSuffix(kids, i), out);
+}
+
 // Two decimals are plenty for canvas units and keep float noise out of the files; whole numbers stay whole.
 nlohmann::ordered_json Round2(double v) {
     double r = std::round(v * 100.0) / 100.0;
@@ -72,15 +88,43 @@ std::pair<int, int> SortKey(const engine::GameObject* root) {
 
 void AddDumpProbe(DumpProbe probe) { Probes().push_back(std::move(probe)); }
 
-std::vector<engine::GameObject*> ObjectsInDrawOrder(engine::Engine& eng) {
-    std::vector<engine::GameObject*> out;
-    out.reserve(eng.ObjectCount());
+namespace {
+std::vector<engine::GameObject*> RootsInDrawOrder(engine::Engine& eng) {
     std::vector<engine::GameObject*> roots;
     for (auto* r : eng.roots())
         if (!r->IsDestroyed()) roots.push_back(r);
     std::stable_sort(roots.begin(), roots.end(), [](auto* a, auto* b) { return SortKey(a) < SortKey(b); });
-    for (auto* r : roots) Collect(r, out);
+    return roots;
+}
+}  // namespace
+
+std::vector<engine::GameObject*> ObjectsInDrawOrder(engine::Engine& eng) {
+    std::vector<engine::GameObject*> out;
+    out.reserve(eng.ObjectCount());
+    for (auto* r : RootsInDrawOrder(eng)) Collect(r, out);
     return out;
+}
+
+std::vector<std::pair<engine::GameObject*, std::string>> ObjectsWithPaths(engine::Engine& eng) {
+    std::vector<std::pair<engine::GameObject*, std::string>> out;
+    out.reserve(eng.ObjectCount());
+    auto roots = RootsInDrawOrder(eng);
+    for (std::size_t i = 0; i < roots.size(); ++i) CollectWithPaths(roots[i], roots[i]->name() + IndexSuffix(roots, i), out);
+    return out;
+}
+
+nlohmann::ordered_json DumpObject(const engine::GameObject& go, const std::string& path) {
+    nlohmann::ordered_json e;
+    e["path"] = path;
+    e["name"] = go.name();
+    e["active"] = go.activeInHierarchy();
+    if (go.layer() != 0) e["layer"] = go.layer();
+    engine::Rect r = CanvasRectOf(&go);
+    e["rect"] = {Round2(r.x), Round2(r.y), Round2(r.width), Round2(r.height)};
+    UiFields(go, e);
+    auto probes = Probes();  // a probe added by a probe runs from the next object on
+    for (auto& p : probes) engine::Guard("scene dump probe", [&] { p(go, e); });
+    return e;
 }
 
 nlohmann::ordered_json DumpScene(engine::Engine& eng) {
@@ -88,18 +132,7 @@ nlohmann::ordered_json DumpScene(engine::Engine& eng) {
     doc["frame"] = eng.time().frameCount;
     doc["time"] = std::round(eng.time().time * 1000.0) / 1000.0;
     auto& list = doc["objects"] = nlohmann::ordered_json::array();
-    auto probes = Probes();  // a probe added while dumping joins the next dump
-    for (auto* go : ObjectsInDrawOrder(eng)) {
-        nlohmann::ordered_json e;
-        e["path"] = go->Path();
-        e["name"] = go->name();
-        e["active"] = go->activeInHierarchy();
-        engine::Rect r = CanvasRectOf(go);
-        e["rect"] = {Round2(r.x), Round2(r.y), Round2(r.width), Round2(r.height)};
-        UiFields(*go, e);
-        for (auto& p : probes) engine::Guard("scene dump probe", [&] { p(*go, e); });
-        list.push_back(std::move(e));
-    }
+    for (auto& [go, path] : ObjectsWithPaths(eng)) list.push_back(DumpObject(*go, path));
     return doc;
 }
 

@@ -17,7 +17,14 @@ void AddDumpProbe(DumpProbe probe);
 // children), inactive ones included, with the first match for `tap`.
 std::vector<engine::GameObject*> ObjectsInDrawOrder(engine::Engine& eng);
 
-// The scene as JSON: {"frame", "time", "objects": [{"path", "name", "active", "rect": [x, y, w, h], ...}]}
+// The same objects, each with its unique path: a sibling that shares its name with earlier siblings gets
+// its index among them ("Board/Row[4]/Cell"); the first keeps the plain name.
+std::vector<std::pair<engine::GameObject*, std::string>> ObjectsWithPaths(engine::Engine& eng);
+
+// What the dump says of one object (its UI fields and what the probes add), with the given path.
+nlohmann::ordered_json DumpObject(const engine::GameObject& go, const std::string& path);
+
+// The scene as JSON: {"frame", "time", "objects": [{"path" (unique), "name", "active", "rect": [x, y, w, h], ...}]}
 // with rects in canvas units and what the probes add.
 nlohmann::ordered_json DumpScene(engine::Engine& eng);
 // Writes DumpScene to a file (folders made as needed); false and the reason in `error` when it cannot.

@@ -170,6 +170,15 @@ void MixerAudio::SetVolume(Voice v, float volume) {
         Mix_Volume(s->channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
+void MixerAudio::SetPan(Voice v, float pan) {
+    if (VoiceState* s = Live(v)) {
+        const float p = std::clamp(pan, -1.0f, 1.0f);
+        const auto left = static_cast<Uint8>(std::lround(255 * (p > 0 ? 1 - p : 1.0f)));
+        const auto right = static_cast<Uint8>(std::lround(255 * (p < 0 ? 1 + p : 1.0f)));
+        Mix_SetPanning(s->channel, left, right);
+    }
+}
+
 // SDL_mixer has no pitch shift; the value is kept so Position stays honest at rate 1.
 void MixerAudio::SetPitch(Voice v, float pitch) {
     if (VoiceState* s = Live(v)) s->pitch = pitch;

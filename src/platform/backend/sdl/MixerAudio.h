@@ -34,6 +34,7 @@ public:
     void SetVolume(Voice v, float volume) override;
     void SetPitch(Voice v, float pitch) override;
     void SetLoop(Voice v, bool loop) override;
+    void SetPan(Voice v, float pan) override;
     bool IsPlaying(Voice v) const override;
     double Position(Voice v) const override;
     double ClipLength(const std::string& file) override;

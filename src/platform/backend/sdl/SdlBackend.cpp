@@ -15,6 +15,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/FrameCapture.h"
 #include "platform/engine/UrlOpener.h"
 #include "platform/engine/ui/Audio.h"
 
@@ -169,6 +170,25 @@ bool SdlBackend::Init(engine::Engine& eng) {
         });
         m->ownsUrlOpener = true;
     }
+    // Pictures of the frame for the game: the scene as drawn, whatever the camera (the canvases fill the screen).
+    SdlBackend* self = this;
+    engine::FrameCapture::SetHandler([self](engine::Camera*, int& w, int& h, std::vector<std::uint8_t>& rgb) {
+        if (!self->m->started || !self->m->eng) return false;
+        self->DrawFrame(*self->m->eng);
+        FrameRenderer& f = self->m->frame;
+        w = f.width();
+        h = f.height();
+        rgb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+        std::size_t i = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t px = f.PixelAt(x, y);
+                rgb[i++] = static_cast<std::uint8_t>(px >> 16);
+                rgb[i++] = static_cast<std::uint8_t>(px >> 8);
+                rgb[i++] = static_cast<std::uint8_t>(px);
+            }
+        return true;
+    });
     m->started = true;
     return true;
 }
@@ -253,6 +273,7 @@ void SdlBackend::Shutdown() {
     if (!m) return;
     if (m->started) SceneRenderer::RemoveTextMeasurer();
     if (m->ownsUrlOpener) engine::UrlOpener::SetHandler(nullptr);
+    if (m->started) engine::FrameCapture::SetHandler(nullptr);
     m->ownsUrlOpener = false;
     if (m->audio) {
         // Only an engine that is still the current one is touched; a finished one took its slots with it.

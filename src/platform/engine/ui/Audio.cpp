@@ -84,6 +84,10 @@ void NullAudioDevice::SetVolume(Voice v, float volume) {
     mCalls.push_back({"SetVolume", v, it->second.file, volume});
 }
 
+void NullAudioDevice::SetPan(Voice v, float pan) {
+    if (mVoices.count(v)) mCalls.push_back({"SetPan", v, mVoices[v].file, pan});
+}
+
 void NullAudioDevice::SetPitch(Voice v, float pitch) {
     auto it = mVoices.find(v);
     if (it == mVoices.end()) return;
@@ -235,6 +239,7 @@ void AudioSource::Play() {
         stand->SetClipLength(clip->filePath, clip->length);
     mVoice = dev->Play(clip->filePath, mLoop, mMute ? 0.0f : mVolume, mPitch);
     mDevice = dev;
+    if (mVoice && mPan != 0) dev->SetPan(mVoice, mPan);
     mPaused = false;
 }
 
@@ -276,6 +281,11 @@ void AudioSource::SetLoop(bool on) {
 void AudioSource::SetVolume(float v) {
     mVolume = std::isnan(v) ? 0 : std::clamp(v, 0.0f, 1.0f);
     if (auto dev = mDevice.lock(); dev && mVoice) dev->SetVolume(mVoice, mMute ? 0.0f : mVolume);
+}
+
+void AudioSource::SetPanStereo(float pan) {
+    mPan = std::isnan(pan) ? 0 : std::clamp(pan, -1.0f, 1.0f);
+    if (auto dev = mDevice.lock(); dev && mVoice) dev->SetPan(mVoice, mPan);
 }
 
 void AudioSource::SetPitch(float p) {

@@ -30,6 +30,8 @@ public:
     virtual void SetVolume(Voice v, float volume) = 0;
     virtual void SetPitch(Voice v, float pitch) { (void)v; (void)pitch; }
     virtual void SetLoop(Voice v, bool loop) { (void)v; (void)loop; }
+    // -1 all left, 0 centre, 1 all right.
+    virtual void SetPan(Voice v, float pan) { (void)v; (void)pan; }
     // Sounding now (a paused voice is not).
     virtual bool IsPlaying(Voice v) const = 0;
     // Seconds into the clip; 0 when unknown.
@@ -64,6 +66,7 @@ public:
     void SetVolume(Voice v, float volume) override;
     void SetPitch(Voice v, float pitch) override;
     void SetLoop(Voice v, bool loop) override;
+    void SetPan(Voice v, float pan) override;
     bool IsPlaying(Voice v) const override;
     double Position(Voice v) const override;
     double ClipLength(const std::string& file) override;

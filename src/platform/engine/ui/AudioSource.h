@@ -22,6 +22,8 @@ public:
     void SetVolume(float v);  // clamped to 0..1
     float pitch() const { return mPitch; }
     void SetPitch(float p);
+    float panStereo() const { return mPan; }
+    void SetPanStereo(float pan);  // clamped to -1..1
     bool mute() const { return mMute; }
     void SetMute(bool on);
 
@@ -50,7 +52,7 @@ private:
     AudioDevice::Voice mVoice = 0;
     std::weak_ptr<AudioDevice> mDevice;  // the device the voice lives on
     bool mLoop = false, mMute = false, mPaused = false;
-    float mVolume = 1, mPitch = 1;
+    float mVolume = 1, mPitch = 1, mPan = 0;
 };
 
 }  // namespace engine

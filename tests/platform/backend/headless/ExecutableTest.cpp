@@ -22,6 +22,18 @@ int RunGame(const TempDir& dir, const std::string& args, const std::string& env 
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
+// Starts the built game in the scratch folder without waiting for it; its process id.
+pid_t SpawnGame(const TempDir& dir, const std::string& args) {
+    const std::string cmd =
+        "cd '" + dir.path() + "' && exec '" + std::string(QUENDRA_BINARY_DIR) + "/src/app/quendra' " + args;
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
 // The scene the game shows until it registers its own start, in a bundle folder of the test's own.
 const char* kScene = R"({
   "name": "Canvas", "rect": {"sizeDelta": [1080, 1920]},
@@ -80,6 +92,17 @@ TEST_F(ExecutableTest, ScriptErrorsGiveStatusOneNamingTheLine) {
     dir.Write("s.txt", "frames 1\ntap Nowhere\n");
     EXPECT_EQ(RunGame(dir, "--headless --data-dir data --bundle bundle --script s.txt"), 1);
     EXPECT_NE(Err().find("s.txt:2: tap: no active object 'Nowhere'"), std::string::npos) << Err();
+    // A check that does not hold fails the run as surely as a bad line, after what came before it ran.
+    dir.Write("s.txt", "frames 1\nexpect Canvas/Title text Quendra\ndump out/before.json\n"
+                       "expect Canvas/Title text Other\ndump out/after.json\n");
+    EXPECT_EQ(RunGame(dir, "--headless --data-dir data --bundle bundle --script s.txt"), 1);
+    EXPECT_NE(Err().find("s.txt:4: expect Canvas/Title text Other: expected text 'Other', found 'Quendra'"),
+              std::string::npos) << Err();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/out/before.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out/after.json"));
+    dir.Write("s.txt", "frames 2147483648\n");
+    EXPECT_EQ(RunGame(dir, "--headless --data-dir data --bundle bundle --script s.txt"), 1);
+    EXPECT_NE(Err().find("s.txt:1: frames: expected a whole number"), std::string::npos) << Err();
 }
 
 TEST_F(ExecutableTest, BadOptionsGiveStatusTwoAndTheUsage) {
@@ -126,16 +149,10 @@ TEST_F(ExecutableTest, UnusableFoldersAndFilesStopTheStartWithAReason) {
 TEST_F(ExecutableTest, ASignalEndsAScriptedRunThroughTheQuitPath) {
     // A day of game time would take far longer than the test waits.
     dir.Write("s.txt", "frames 1\ndump started.json\nwait 86400\nquit\n");
-    const std::string cmd = "cd '" + dir.path() + "' && exec '" + std::string(QUENDRA_BINARY_DIR) +
-                            "/src/app/quendra' --headless --data-dir data --bundle bundle --script s.txt 2> err.txt";
     for (int sig : {SIGTERM, SIGINT}) {
         std::filesystem::remove(dir.path() + "/started.json");
-        pid_t pid = fork();
+        pid_t pid = SpawnGame(dir, "--headless --data-dir data --bundle bundle --script s.txt 2> err.txt");
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
         for (int i = 0; i < 400 && !std::filesystem::exists(dir.path() + "/started.json"); ++i) usleep(25 * 1000);
         usleep(50 * 1000);
         kill(pid, sig);
@@ -154,4 +171,27 @@ TEST_F(ExecutableTest, ASignalEndsAScriptedRunThroughTheQuitPath) {
         EXPECT_EQ(WEXITSTATUS(raw), 1);
         EXPECT_NE(Err().find("stopped by a signal"), std::string::npos) << Err();
     }
+}
+
+TEST_F(ExecutableTest, ASecondInstanceOnTheSameDataFolderSaysSoAndStops) {
+    dir.Write("first.txt", "frames 1\ndump started.json\nwait 86400\nquit\n");
+    dir.Write("second.txt", "frames 1\ndump second.json\nquit\n");
+    pid_t pid = SpawnGame(dir, "--headless --data-dir data --bundle bundle --script first.txt 2> first-err.txt");
+    ASSERT_GE(pid, 0);
+    for (int i = 0; i < 400 && !std::filesystem::exists(dir.path() + "/started.json"); ++i) usleep(25 * 1000);
+    ASSERT_TRUE(std::filesystem::exists(dir.path() + "/started.json"));
+
+    EXPECT_EQ(RunGame(dir, "--headless --data-dir data --bundle bundle --script second.txt"), 2);
+    EXPECT_NE(Err().find("another instance of the game is using the data folder"), std::string::npos) << Err();
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/second.json")) << "the second instance ran nothing";
+    // Another folder is free.
+    EXPECT_EQ(RunGame(dir, "--headless --data-dir other --bundle bundle --script second.txt"), 0) << Err();
+
+    kill(pid, SIGTERM);
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    // Once the first has ended, the folder is free again.
+    std::filesystem::remove(dir.path() + "/second.json");
+    EXPECT_EQ(RunGame(dir, "--headless --data-dir data --bundle bundle --script second.txt"), 0) << Err();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/second.json"));
 }

@@ -206,7 +206,7 @@ TEST_F(HostTest, ScriptTapsAButtonOfATemplateAndTheDumpShowsIt) {
     nlohmann::json d = ReadJson(dump);
     ASSERT_TRUE(d.is_object()) << ReadAll(dump);
     EXPECT_EQ(d["frame"], 7);
-    EXPECT_EQ(Entry(d, "Canvas/Panel/OkButton")["taps"], 1);
+    EXPECT_EQ(Entry(d, "Canvas/Panel/OkButton[1]")["taps"], 1);  // the active one, after its hidden namesake
     EXPECT_EQ(Entry(d, "Canvas/Panel/CancelButton")["taps"], 2);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "SdlTestSupport.h"
 #include "platform/backend/headless/Host.h"
@@ -30,7 +31,18 @@ TEST_P(HostShots, PlaceholderSceneIsPictured) {
     Host::SetBackendFactory([](BackendMode mode) { return CreateSdlBackendFor(mode == BackendMode::Offscreen); });
     HostOptions opt;
     opt.headless = GetParam().headless;
-    opt.bundle = std::string(QUENDRA_SOURCE_DIR) + "/res";
+    // A bundle of its own: the cream backdrop with the dark title, the kind of scene shown without a game entry.
+    opt.bundle = sdltest::OutPath(std::string("host-bundle-") + GetParam().name);
+    std::filesystem::create_directories(opt.bundle + "/Assets/Game/GameRes/Scenes");
+    std::ofstream(opt.bundle + "/" + Host::kPlaceholderScene) << R"({
+      "name": "Canvas", "rect": {"sizeDelta": [1080, 1920]},
+      "components": [{"type": "Canvas"}, {"type": "CanvasScaler", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
+      "children": [
+        {"name": "Background", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         "components": [{"type": "Image", "color": "#F5F1E8FF"}]},
+        {"name": "Title", "rect": {"sizeDelta": [960, 220], "anchoredPosition": [0, 120]},
+         "components": [{"type": "Text", "text": "Quendra", "fontSize": 140, "alignment": "MiddleCenter", "color": "#3B3630FF"}]}
+      ]})";
     opt.dataDir = sdltest::OutPath(std::string("host-data-") + GetParam().name);
     opt.shotAfter = 0.1;
     opt.shotFile = sdltest::OutPath(std::string("placeholder_") + GetParam().name + ".png");

@@ -1,0 +1,71 @@
+// The home page's idle frame: the launched game on its home page, nothing moving but the engine's step.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "frame/FrameTypes.h"
+#include "frame/LoadingPage.h"
+#include "frame/SingletonRegistry.h"
+#include "frame/ui/UIManager.h"
+#include "frame/ui/UIScriptCommands.h"
+#include "game/ui/GameUiTypes.h"
+#include "lobby/HomePageUI.h"
+#include "lobby/LobbyUiTypes.h"
+#include "platform/bundle/BundleManager.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
+#include "platform/save/SaveFile.h"
+
+namespace {
+
+// The shipped bundle and a data folder; the game launched through its loading screen to the home page.
+struct World {
+    std::string dir;
+    std::unique_ptr<engine::Engine> eng;
+    bool home = false;
+
+    World() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "lobby-bench-XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+        std::filesystem::copy(std::string(QUENDRA_BUNDLE_DIR), dir + "/bundle", std::filesystem::copy_options::recursive);
+        engine::Application::SetPersistentDataPath(dir + "/data");
+        save::SaveFile::ResetCache();
+        eng = std::make_unique<engine::Engine>();
+        eng->Seed(7);
+        Quendra::UI::RegisterGameUiTypes();
+        Quendra::UI::RegisterLobbyUiTypes();
+        bundle::BundleManager::Instance().Init(dir + "/bundle");
+        Quendra::UI::StartMainScene();
+        for (int i = 0; i < 600; ++i) {
+            const Quendra::LoadingPage* page = Quendra::LoadingPage::Current();
+            if (page && page->ProgressCompleted()) break;
+            eng->StepFrames(1);
+        }
+        eng->StepSeconds(1.0);  // past every opening fade
+        if (auto* ui = Quendra::UI::UIManager::Find()) home = ui->GetUI<Quendra::UI::HomePageUI>() != nullptr;
+    }
+    ~World() {
+        Quendra::SingletonRegistry::ResetAllForTests();
+        save::SaveFile::ResetCache();
+        eng.reset();
+        bundle::BundleManager::Instance().ClearCache();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+void BM_HomePageIdleFrame(benchmark::State& state) {
+    World w;
+    if (!w.home) {
+        state.SkipWithError("the home page did not open");
+        return;
+    }
+    for (auto _ : state) w.eng->StepFrames(1);
+}
+BENCHMARK(BM_HomePageIdleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,26 @@
+#include "LobbyUiTypes.h"
+
+#include "ConfirmExit.h"
+#include "HomePageUI.h"
+#include "SettingViewUI.h"
+#include "progression/ShopRVItem.h"
+#include "progression/ShopView.h"
+
+namespace Quendra::UI {
+
+namespace {
+// Also at load time, so templates read before any explicit call still find the types.
+struct Registrar {
+    Registrar() { RegisterLobbyUiTypes(); }
+} gRegistrar;
+}  // namespace
+
+void RegisterLobbyUiTypes() {
+    HomePageUI::RegisterType();
+    SettingViewUI::RegisterType();
+    ConfirmExit::RegisterType();
+    ShopRVItem::RegisterType();
+    ShopView::RegisterType();
+}
+
+}  // namespace Quendra::UI
