@@ -164,7 +164,7 @@ void AdsManager::Load(AdFormat format) {
 }
 
 void AdsManager::LoadFailed(AdFormat format) {
-    int& attempts = format == AdFormat::Interstitial ? retryAttemptInterstitial : retryAttemptRewarded;
+    int& attempts = RetryAttempts(format);
     ++attempts;
     FormatState& st = State(format);
     st.retry.Dispose();
@@ -178,40 +178,34 @@ void AdsManager::LoadFailed(AdFormat format) {
 void AdsManager::LoadInterstitialAd() { Load(AdFormat::Interstitial); }
 void AdsManager::LoadRewardedAd() { Load(AdFormat::Rewarded); }
 
-bool AdsManager::IsInterstitialAdReady() {
-    if (LocalAdNetwork::Of().IsAdReady(AdFormat::Interstitial)) return true;
-    LoadInterstitialAd();
+bool AdsManager::Ready(AdFormat format) {
+    if (LocalAdNetwork::Of().IsAdReady(format)) return true;
+    Load(format);
     return false;
 }
 
-bool AdsManager::IsRewardedAdReady() {
-    if (LocalAdNetwork::Of().IsAdReady(AdFormat::Rewarded)) return true;
-    LoadRewardedAd();
-    return false;
-}
+bool AdsManager::IsInterstitialAdReady() { return Ready(AdFormat::Interstitial); }
+bool AdsManager::IsRewardedAdReady() { return Ready(AdFormat::Rewarded); }
 
-void AdsManager::ShowInterstitialAd() {
+void AdsManager::Show(AdFormat format) {
     auto& network = LocalAdNetwork::Of();
-    if (!network.IsAdReady(AdFormat::Interstitial)) return;
+    if (!network.IsAdReady(format)) return;
     isShowAdPausedGame = true;
     mIsPlayingAd = true;
-    network.ShowAd(AdFormat::Interstitial, interstitialAdUnitId);
+    network.ShowAd(format, UnitId(format));
 }
 
-void AdsManager::ShowRewardedAd() {
-    auto& network = LocalAdNetwork::Of();
-    if (!network.IsAdReady(AdFormat::Rewarded)) return;
-    isShowAdPausedGame = true;
-    mIsPlayingAd = true;
-    network.ShowAd(AdFormat::Rewarded, rewardedAdUnitId);
-}
+void AdsManager::ShowInterstitialAd() { Show(AdFormat::Interstitial); }
+void AdsManager::ShowRewardedAd() { Show(AdFormat::Rewarded); }
 
 // ---- callbacks
 
-void AdsManager::OnInterstitialLoadedEvent() {
-    State(AdFormat::Interstitial).loading = false;
-    retryAttemptInterstitial = 0;
+void AdsManager::Loaded(AdFormat format) {
+    State(format).loading = false;
+    RetryAttempts(format) = 0;
 }
+
+void AdsManager::OnInterstitialLoadedEvent() { Loaded(AdFormat::Interstitial); }
 
 void AdsManager::OnInterstitialLoadFailedEvent() { LoadFailed(AdFormat::Interstitial); }
 
@@ -226,10 +220,7 @@ void AdsManager::OnInterstitialHiddenEvent() {
     OnInterstitialAdClosed.Emit();
 }
 
-void AdsManager::OnRewardedAdLoadedEvent() {
-    State(AdFormat::Rewarded).loading = false;
-    retryAttemptRewarded = 0;
-}
+void AdsManager::OnRewardedAdLoadedEvent() { Loaded(AdFormat::Rewarded); }
 
 void AdsManager::OnRewardedAdLoadFailedEvent() { LoadFailed(AdFormat::Rewarded); }
 

@@ -131,7 +131,13 @@ private:
     };
     FormatState& State(ads::AdFormat f) { return mStates[static_cast<std::size_t>(f)]; }
     void Load(ads::AdFormat format);
+    void Loaded(ads::AdFormat format);
     void LoadFailed(ads::AdFormat format);
+    bool Ready(ads::AdFormat format);
+    void Show(ads::AdFormat format);
+    int& RetryAttempts(ads::AdFormat format) {
+        return format == ads::AdFormat::Interstitial ? retryAttemptInterstitial : retryAttemptRewarded;
+    }
     const std::string& UnitId(ads::AdFormat format) const;
     // The name the local records give an ad unit instead of its id.
     static const char* UnitLabel(const std::string& format);
