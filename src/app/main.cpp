@@ -6,6 +6,7 @@
 
 #include "frame/LoadingPage.h"
 #include "frame/ui/UIScriptCommands.h"
+#include "game/guide/GuideUiTypes.h"
 #include "game/ui/GameScriptCommands.h"
 #include "game/ui/GameUiTypes.h"
 #include "services/ui/ServicesUiTypes.h"
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
     Quendra::RegisterServicesScriptCommands();
     // The home page, settings, exit confirmation and shop.
     Quendra::UI::RegisterLobbyUiTypes();
+    // The tutorial's window types and its script commands.
+    Quendra::UI::RegisterGuideTypes();
+    Quendra::UI::RegisterGuideScriptCommands();
     if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

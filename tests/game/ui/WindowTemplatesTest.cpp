@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/guide/GuideUiTypes.h"
 #include "lobby/LobbyUiTypes.h"
 #include "services/AdOverlayView.h"
 #include "ScreenFixture.h"
@@ -22,6 +23,7 @@ void RegisterEveryWindowType() {
     Quendra::UI::RegisterServicesUiTypes();
     Quendra::UI::RegisterLobbyUiTypes();
     Quendra::UI::RegisterAdWindows();
+    Quendra::UI::RegisterGuideTypes();
 }
 
 std::vector<std::pair<std::string, std::string>> ListedWindows(const std::string& bundleDir) {
