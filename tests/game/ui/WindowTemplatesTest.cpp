@@ -5,10 +5,12 @@
 #include <set>
 #include <sstream>
 
+#include "ScreenFixture.h"
+#include "events/CalendarUiTypes.h"
 #include "game/guide/GuideUiTypes.h"
 #include "lobby/LobbyUiTypes.h"
+#include "progression/RewardUiTypes.h"
 #include "services/AdOverlayView.h"
-#include "ScreenFixture.h"
 #include "services/ui/ServicesUiTypes.h"
 
 namespace screentest {
@@ -22,6 +24,8 @@ void RegisterEveryWindowType() {
     Quendra::UI::RegisterGameUiTypes();
     Quendra::UI::RegisterServicesUiTypes();
     Quendra::UI::RegisterLobbyUiTypes();
+    Quendra::UI::RegisterCalendarUiTypes();
+    Quendra::UI::RegisterRewardUiTypes();
     Quendra::UI::RegisterAdWindows();
     Quendra::UI::RegisterGuideTypes();
 }
