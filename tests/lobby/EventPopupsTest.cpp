@@ -4,7 +4,9 @@
 
 #include "frame/I18N.h"
 #include "lobby/EventPopups.h"
+#include "services/AdOverlayView.h"
 #include "services/AdsManager.h"
+#include "services/AdsTestSupport.h"
 #include "services/AnalyticsFiles.h"
 
 namespace eventtest {
@@ -250,14 +252,19 @@ TEST_F(EventPopupsTest, TheLosePopUpRestartsClosesOrRevivesThroughARewardedVideo
         EXPECT_NE(lose->completedText->text.find(std::to_string(EventGameLoseView::CompletedPercent(game->Score(), target))),
                   std::string::npos);
         const int fails = Count("FailGame");
-        Quendra::AdsManager::Instance()->SetRewardedReadyForTests(action == "revive");
         if (action == "restart") Tap(lose->restartBtn);
         if (action == "close") Tap(lose->closeBtn);
         if (action == "back") Back();
         if (action == "revive") {
+            ASSERT_TRUE(servicestest::LoadFormat(*eng, ads::AdFormat::Rewarded));
             Tap(lose->reviveBtn);
             EXPECT_TRUE(IsOpen(EventGameLoseView::kFullClassName));
-            Parlow::Scripts::Ads::GameAdsManager::Instance()->OnRvAdCompleted();
+            // The video watched to its end and closed pays out.
+            eng->StepSeconds(ads::LocalAdNetwork::kRewardedSeconds + 0.1);
+            auto* overlay = ui->GetUI<Quendra::UI::AdOverlayView>();
+            ASSERT_NE(overlay, nullptr);
+            ASSERT_TRUE(overlay->WatchedToEnd());
+            Tap(overlay->closeButton->gameObject());
         }
         eng->StepSeconds(1);
         EXPECT_FALSE(IsOpen(EventGameLoseView::kFullClassName));
