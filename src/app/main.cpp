@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/DevTools.h"
 #include "frame/LoadingPage.h"
 #include "frame/ui/UIScriptCommands.h"
 #include "game/ui/GameScriptCommands.h"
@@ -49,7 +50,17 @@ int main(int argc, char** argv) {
     Quendra::RegisterServicesScriptCommands();
     // The home page, settings, exit confirmation and shop.
     Quendra::UI::RegisterLobbyUiTypes();
-    if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
+    // The developer console's commands.
+    Quendra::RegisterDevScriptCommands();
+    if (!backend::Host::HasGameEntry()) {
+        if (options.dev)
+            backend::Host::SetGameEntry([] {
+                Quendra::UI::StartMainScene();
+                Quendra::ShowFrameCounter();
+            });
+        else
+            backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
