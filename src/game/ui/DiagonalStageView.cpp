@@ -89,13 +89,8 @@ std::array<std::int32_t, 3> DiagonalStageView::Milestones(std::int32_t part) {
     return {base + 5, base + 15, base + STAGES_PER_PART};
 }
 
-void DiagonalStageView::Awake() {
-    if (gameObject()) allImages = gameObject()->GetComponentsInChildren<engine::Image>(true);
-}
-
 void DiagonalStageView::SkinUpdate() {
-    UIWindowBase::SkinUpdate();
-    ModesShared::SkinPanel(gameObject(), allImages);
+    ModesPanelWindow::SkinUpdate();
     ApplyPart();
 }
 
@@ -144,7 +139,7 @@ bool DiagonalStageView::BoxShownOpen(int box) const {
 }
 
 void DiagonalStageView::OnOpen() {
-    UIWindowBase::OnOpen();
+    ModesPanelWindow::OnOpen();
     ++mShowing;
     mContinued = false;
     if (mSeq.IsActive()) mSeq.Kill();
@@ -157,7 +152,7 @@ void DiagonalStageView::OnOpen() {
 }
 
 void DiagonalStageView::OnClose() {
-    UIWindowBase::OnClose();
+    ModesPanelWindow::OnClose();
     // The reward and the continue button belong to this showing only.
     ++mShowing;
     if (mSeq.IsActive()) mSeq.Kill();
@@ -189,7 +184,7 @@ void DiagonalStageView::OnRefresh(const UIObjs& args) {
 }
 
 void DiagonalStageView::OnCompleteEnterAnim() {
-    UIWindowBase::OnCompleteEnterAnim();
+    ModesPanelWindow::OnCompleteEnterAnim();
     if (mSeq.IsActive()) mSeq.Kill();
     engine::Weak<DiagonalStageView> weak(this);
     mSeq = tween::Sequence::Create();

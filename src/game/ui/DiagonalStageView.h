@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/ui/UIWindowBase.h"
+#include "game/ui/ModesShared.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/ParticleSystem.h"
@@ -15,7 +15,7 @@ namespace Quendra::UI {
 
 // The stage-complete window with three milestone boxes per part of 30 stages. Refreshed with the
 // stage just completed (int32).
-class DiagonalStageView : public UIWindowBase {
+class DiagonalStageView : public ModesPanelWindow {
 public:
     QUENDRA_WINDOW("Quendra.UI.DiagonalStageView")
 
@@ -43,7 +43,6 @@ public:
     // The three milestone stages of a part.
     static std::array<std::int32_t, 3> Milestones(std::int32_t part);
 
-    void Awake() override;
     void OnOpen() override;
     void OnClose() override;
     void OnRefresh(const UIObjs& args) override;

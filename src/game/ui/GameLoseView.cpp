@@ -13,17 +13,8 @@
 
 namespace Quendra::UI {
 
-void GameLoseView::Awake() {
-    if (gameObject()) allImages = gameObject()->GetComponentsInChildren<engine::Image>(true);
-}
-
-void GameLoseView::SkinUpdate() {
-    UIWindowBase::SkinUpdate();
-    ModesShared::SkinPanel(gameObject(), allImages);
-}
-
 void GameLoseView::OnOpen() {
-    UIWindowBase::OnOpen();
+    ModesPanelWindow::OnOpen();
     Parlow::Scripts::Log::GameLogManager::Instance()->SendPopupLog("ShowFailGame");
     QuendraGame::UndoManager::Instance()->ClearSave();
     ModesShared::ShowScoreAndTime(score, time);

@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/ui/UIWindowBase.h"
+#include "game/ui/ModesShared.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
@@ -8,7 +8,7 @@
 namespace Quendra::UI {
 
 // The lose window of the classic mode: score and game time, new game, home, or back to the board.
-class GameLoseView : public UIWindowBase {
+class GameLoseView : public ModesPanelWindow {
 public:
     QUENDRA_WINDOW("Quendra.UI.GameLoseView")
 
@@ -19,9 +19,7 @@ public:
     engine::Text* time = nullptr;
     engine::Image* gapLine = nullptr;
 
-    void Awake() override;
     void OnOpen() override;
-    void SkinUpdate() override;
 
     void OnNewGameClick();
     void OnHomeClick();

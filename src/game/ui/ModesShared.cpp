@@ -13,6 +13,19 @@
 #include "profile/UserProxy.h"
 #include "services/GameAdsManager.h"
 
+namespace Quendra::UI {
+
+void ModesPanelWindow::Awake() {
+    if (gameObject()) allImages = gameObject()->GetComponentsInChildren<engine::Image>(true);
+}
+
+void ModesPanelWindow::SkinUpdate() {
+    UIWindowBase::SkinUpdate();
+    ModesShared::SkinPanel(gameObject(), allImages);
+}
+
+}  // namespace Quendra::UI
+
 namespace Quendra::UI::ModesShared {
 
 namespace {

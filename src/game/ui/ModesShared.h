@@ -4,9 +4,16 @@
 #include "platform/engine/ui/Image.h"
 #include "platform/engine/ui/Text.h"
 
+#include "frame/ui/UIWindowBase.h"
+
 namespace Quendra::UI {
 
-class UIWindowBase;
+// A panel window of the older modes: its panel, texts and images follow the skin.
+class ModesPanelWindow : public UIWindowBase {
+public:
+    void Awake() override;
+    void SkinUpdate() override;
+};
 
 // What the lose windows of the older modes share.
 namespace ModesShared {

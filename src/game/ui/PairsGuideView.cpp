@@ -15,15 +15,6 @@ namespace {
 constexpr const char* HOME_PAGE = "Quendra.UI.HomePageUI";
 }
 
-void PairsGuideView::Awake() {
-    if (gameObject()) allImages = gameObject()->GetComponentsInChildren<engine::Image>(true);
-}
-
-void PairsGuideView::SkinUpdate() {
-    UIWindowBase::SkinUpdate();
-    ModesShared::SkinPanel(gameObject(), allImages);
-}
-
 void PairsGuideView::OnNextClick() {
     if (auto* ui = UIManager::Instance()) ui->CloseUIWindow(this, false);
     SendNotification(NotiName::GUIDE_STEP_13);

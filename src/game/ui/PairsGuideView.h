@@ -1,20 +1,18 @@
 #pragma once
-#include "frame/ui/UIWindowBase.h"
+#include "game/ui/ModesShared.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/mvc/Mediator.h"
 
 namespace Quendra::UI {
 
 // A page of the tutorial's older steps: on to the next step, or leave the tutorial.
-class PairsGuideView : public UIWindowBase {
+class PairsGuideView : public ModesPanelWindow {
 public:
     QUENDRA_WINDOW("Quendra.UI.PairsGuideView")
 
     engine::Button* next = nullptr;
     engine::Button* skip = nullptr;
 
-    void Awake() override;
-    void SkinUpdate() override;
 
     void OnNextClick();
     void OnSkipClick();

@@ -13,17 +13,8 @@
 
 namespace Quendra::UI {
 
-void SurvivalGameOverView::Awake() {
-    if (gameObject()) allImages = gameObject()->GetComponentsInChildren<engine::Image>(true);
-}
-
-void SurvivalGameOverView::SkinUpdate() {
-    UIWindowBase::SkinUpdate();
-    ModesShared::SkinPanel(gameObject(), allImages);
-}
-
 void SurvivalGameOverView::OnOpen() {
-    UIWindowBase::OnOpen();
+    ModesPanelWindow::OnOpen();
     mContinueUsed = false;
     QuendraGame::UndoManager::Instance()->ClearSave();
     Parlow::Scripts::Log::GameLogManager::Instance()->SendPopupLog("ShowFailGame_Survival");

@@ -1,5 +1,5 @@
 #pragma once
-#include "frame/ui/UIWindowBase.h"
+#include "game/ui/ModesShared.h"
 #include "platform/engine/ui/Button.h"
 #include "platform/engine/ui/Text.h"
 #include "platform/mvc/Mediator.h"
@@ -7,7 +7,7 @@
 namespace Quendra::UI {
 
 // The game-over window of the survival mode: score and game time, continue, again, home.
-class SurvivalGameOverView : public UIWindowBase {
+class SurvivalGameOverView : public ModesPanelWindow {
 public:
     QUENDRA_WINDOW("Quendra.UI.SurvivalGameOverView")
 
@@ -18,9 +18,7 @@ public:
     engine::Text* scoreText = nullptr;
     engine::Text* timeText = nullptr;
 
-    void Awake() override;
     void OnOpen() override;
-    void SkinUpdate() override;
 
     // Acts once per opening.
     void OnContinueClick();
