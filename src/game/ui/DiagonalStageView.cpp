@@ -143,8 +143,9 @@ void DiagonalStageView::OnOpen() {
     ++mShowing;
     mContinued = false;
     if (mSeq.IsActive()) mSeq.Kill();
+    // Hidden rather than transparent: the enter animation makes every text opaque.
     SetShown(continueBtn, false);
-    if (continueText) continueText->SetColor(continueText->color().WithAlpha(0));
+    SetShown(continueText, false);
     Parlow::Scripts::Log::GameLogManager::Instance()->SendPopupLog("ShowStageChange");
     QuendraGame::UndoManager::Instance()->ClearSave();
     if (stagePar && stagePar->gameObject())
@@ -252,7 +253,11 @@ void DiagonalStageView::ShowContinue() {
     }
     engine::Weak<DiagonalStageView> weak(this);
     auto show = tween::Sequence::Create();
-    if (continueText) show.Append(tween::DOFade(continueText, 1, kCaptionFade));
+    if (continueText) {
+        continueText->SetColor(continueText->color().WithAlpha(0));
+        SetShown(continueText, true);
+        show.Append(tween::DOFade(continueText, 1, kCaptionFade));
+    }
     show.AppendCallback([weak, showing = mShowing] {
         if (auto* self = weak.get(); self && self->mShowing == showing) SetShown(self->continueBtn, true);
     });

@@ -349,7 +349,9 @@ TEST_F(DiagonalStageTest, TheContinueButtonWaitsLongerAtAMilestoneAndActsOnce) {
         DiagonalStageView* w = OpenStage(c.stage);
         ASSERT_NE(w, nullptr);
         eng->StepSeconds(0.3);  // the enter animation
+        EXPECT_FALSE(Active(w->continueText));
         eng->StepSeconds(c.shownBy - 0.3);
+        EXPECT_TRUE(Active(w->continueText));
         EXPECT_FALSE(Active(w->continueBtn));
         eng->StepSeconds(0.4);
         ASSERT_TRUE(Active(w->continueBtn));
