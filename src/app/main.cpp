@@ -7,6 +7,7 @@
 #include "frame/DevTools.h"
 #include "frame/LoadingPage.h"
 #include "frame/ui/UIScriptCommands.h"
+#include "game/guide/GuideUiTypes.h"
 #include "game/ui/GameScriptCommands.h"
 #include "game/ui/GameUiTypes.h"
 #include "services/ui/ServicesUiTypes.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
     Quendra::RegisterServicesScriptCommands();
     // The home page, settings, exit confirmation and shop.
     Quendra::UI::RegisterLobbyUiTypes();
+    // The tutorial's window types and its script commands.
+    Quendra::UI::RegisterGuideTypes();
+    Quendra::UI::RegisterGuideScriptCommands();
     // The developer console's commands.
     Quendra::RegisterDevScriptCommands();
     if (!backend::Host::HasGameEntry()) {

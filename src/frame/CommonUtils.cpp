@@ -127,4 +127,16 @@ double CommonUtils::GetFixedRandom(const TimeTool::Date& date) {
     return GetFixedDouble(static_cast<double>(date.Year) * 380 + date.Month * 31 + date.Day);
 }
 
+std::string CommonUtils::NoBreakSpaces(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        if (ch == ' ')
+            out += "\xC2\xA0";
+        else
+            out += ch;
+    }
+    return out;
+}
+
 }  // namespace Quendra

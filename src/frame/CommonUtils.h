@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "MonoSingleton.h"
@@ -58,6 +59,9 @@ public:
     // A date-seeded number in [0, 1).
     static double GetFixedRandom(const TimeTool::Date& date);
     static double GetFixedDouble(double seed);
+
+    // Every ordinary space turned into a no-break space (U+00A0), so a label never wraps inside a phrase.
+    static std::string NoBreakSpaces(const std::string& text);
 };
 
 }  // namespace Quendra

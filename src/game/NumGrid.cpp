@@ -7,6 +7,7 @@
 #include "frame/NotiName.h"
 #include "frame/ParlowConst.h"
 #include "frame/assets/AssetLoader.h"
+#include "game/CellLook.h"
 #include "game/GameManager.h"
 #include "platform/engine/TypeRegistry.h"
 #include "platform/engine/ui/EventTrigger.h"
@@ -61,13 +62,9 @@ void NumGrid::Awake() {
     });
 }
 
-void NumGrid::ShowDigit(bool on) {
-    if (num && num->gameObject()->activeSelf() != on) num->gameObject()->SetActive(on);
-}
+void NumGrid::ShowDigit(bool on) { CellLook::Show(num, on); }
 
-void NumGrid::ShowImage(engine::Image* image, bool on) {
-    if (image && image->gameObject()->activeSelf() != on) image->gameObject()->SetActive(on);
-}
+void NumGrid::ShowImage(engine::Image* image, bool on) { CellLook::Show(image, on); }
 
 void NumGrid::SetValue(std::int32_t v) {
     value = v;
@@ -94,20 +91,9 @@ void NumGrid::RefreshNumColor() {
     SetSpriteByColor(value);
 }
 
-void NumGrid::SetSpriteByColor(std::int32_t val) {
-    if (val == -1 || !num) return;
-    num->SetText(std::to_string(val));
-    num->SetColor(DarkMode() ? ConstDefine::DARK_GRID_NUM_COLOR : engine::Color::Black());
-}
+void NumGrid::SetSpriteByColor(std::int32_t val) { CellLook::LiveDigit(num, val, DarkMode()); }
 
-void NumGrid::SetClearSprite(std::int32_t val, bool animFade) {
-    if (val == -1 || !num) return;
-    num->SetText(std::to_string(val));
-    if (animFade)
-        tween::DOColor(num, ConstDefine::GRAY_COLOR_W, 0.25f).SetEase(tween::Ease::Linear);
-    else
-        num->SetColor(ConstDefine::GRAY_COLOR_W);
-}
+void NumGrid::SetClearSprite(std::int32_t val, bool animFade) { CellLook::ClearedDigit(num, val, animFade); }
 
 void NumGrid::SetGrid() {
     ShowDigit(value != -1);
@@ -143,15 +129,9 @@ void NumGrid::ApplyNumGridData(const Quendra::NumGridData* data, std::int32_t ro
 void NumGrid::Clear(std::function<void()> callback) {
     mCleared = true;
     engine::Weak<NumGrid> self(this);
-    tween::Sequence seq = tween::Sequence::Create();
-    if (selectedBg) seq.Append(tween::DOFade(selectedBg, 0, 0.3f).SetEase(tween::Ease::Linear));
-    seq.SetTarget(this);
-    seq.OnStart([self, callback = std::move(callback)] {
+    CellLook::PlayClearEffect(this, selectedBg, [self, callback = std::move(callback)] {
         NumGrid* cell = self.get();
         if (!cell) return;
-        if (auto* facade = Quendra::GameFacade::Instance())
-            facade->SendNotification(Quendra::NotiName::PLAY_SOUND,
-                                     std::string(Quendra::ParlowConst::Res::SND_GAME_NUM_CLEAR_W));
         const GameMode mode = ModeOf(cell->mGameMgr);
         if (mode == GameMode::Survival || mode == GameMode::None)
             cell->ShowDigit(false);
@@ -197,11 +177,7 @@ void NumGrid::Reset() {
 void NumGrid::Selected() {
     if (mIsSelected || value == -1 || mCleared) return;
     mIsSelected = true;
-    if (selectedBg) {
-        ShowImage(selectedBg, true);
-        selectedBg->SetAlpha(1);
-    }
-    ShowImage(gridHintBg, false);
+    CellLook::ShowSelection(selectedBg, gridHintBg);
 }
 
 void NumGrid::UnSelected() {
@@ -224,16 +200,7 @@ void NumGrid::HilightTips() {
     PlaySelectAnim();
 }
 
-void NumGrid::PlaySelectAnim() {
-    if (!num) return;
-    auto* rt = num->transform();
-    tween::Sequence seq = tween::Sequence::Create();
-    seq.Append(tween::DOScale(rt, engine::Vector3{0.55f, 0.55f, 1}, 0.15f).SetEase(tween::Ease::InCubic));
-    tween::Tween back = tween::DOScale(rt, engine::Vector3{0.9f, 0.9f, 1}, 0.2f);
-    if (!selectAnimCurve.empty()) back.SetEase(selectAnimCurve);
-    seq.Append(back);
-    seq.SetTarget(rt);
-}
+void NumGrid::PlaySelectAnim() { CellLook::PlaySelectAnim(num, selectAnimCurve); }
 
 bool NumGrid::IsHintState() const { return gridHintBg && gridHintBg->gameObject()->activeSelf(); }
 
@@ -254,32 +221,11 @@ void NumGrid::StopShake() {
 
 tween::Tween NumGrid::FadeAnim(bool isClearRow) {
     if (!isClearRow && (mCleared || value == -1)) return {};
-    if (!selectedBg) return {};
     engine::Weak<NumGrid> self(this);
-    engine::Weak<engine::Image> image(selectedBg);
-    // Always from 0, whatever alpha the image had.
-    tween::Tween first = tween::To([] { return 0.0f; },
-                                   [image](float a) {
-                                       if (engine::Image* i = image.get()) i->SetAlpha(a);
-                                   },
-                                   1.0f, 0.3f)
-                             .SetEase(tween::Ease::Linear)
-                             .SetTarget(selectedBg);
-    first.OnStart([self] {
-        NumGrid* cell = self.get();
-        if (!cell || !cell->selectedBg) return;
-        cell->ShowImage(cell->selectedBg, true);
-        cell->selectedBg->SetAlpha(0);
+    return CellLook::SelectionFlash(selectedBg, [self] {
+        NumGrid* c = self.get();
+        return c && c->mIsSelected;
     });
-    first.OnComplete([self] {
-        NumGrid* cell = self.get();
-        if (!cell || !cell->selectedBg) return;
-        tween::DOFade(cell->selectedBg, 0, 0.3f).SetEase(tween::Ease::Linear).OnComplete([self] {
-            NumGrid* c = self.get();
-            if (c && !c->mIsSelected) c->ShowImage(c->selectedBg, false);
-        });
-    });
-    return first;
 }
 
 void NumGrid::StopFadeAnim() {

@@ -32,7 +32,8 @@ TEST_F(LaunchTest, TheLoadingScreenShowsUntilTheChainEndsThenHandsOverOnce) {
     eng->StepFrames(30);
     EXPECT_EQ(Quendra::GameEntry::MainSceneLoads(), loadsBefore + 1);
     // The managers start once.
-    EXPECT_EQ(Calls("GameGuideManager.Init"), 1);
+    EXPECT_EQ(Quendra::EventManager::Register<Quendra::GameEvents::GuideAddRows>().HandlerCount(), 1u)
+        << "the tutorial listens for its added row";
     EXPECT_EQ(Quendra::EventManager::Register<Quendra::GameEvents::DiagonalGameStart>().HandlerCount(), 1u)
         << "the game session listens for its start";
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The running game in-process: engine, data folder and clock of a test, the shipped assets in a
 // temporary bundle, the profile, the table file, the UI root and the managers initialised in the
-// start-up order. A stand-in for the core game screen plays the screen's side of the calls.
+// start-up order. The real core game screen plays the screen's side; a recorder notes every
+// notification.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -28,6 +29,8 @@
 #include "game/GameManagers.h"
 #include "game/GameManager.h"
 #include "game/NumGridRow.h"
+#include "game/ui/CoreGameView.h"
+#include "game/ui/GameUiTypes.h"
 #include "game/SaveManager.h"
 #include "game/StatisticManager.h"
 #include "game/UndoManager.h"
@@ -60,93 +63,27 @@ inline void LoadShippedTables() {
     if (!Quendra::Table::TableManager::CurrentTable()) Quendra::Table::TableManager::LoadTableInEditor(TablePath());
 }
 
-// The windows the game session opens; kept out of the test bundle so no screen of another area runs.
+// The windows the game session opens besides the game screen; kept out of the test bundle so only the
+// model and its screen run.
 inline const std::vector<std::string>& SessionWindows() {
     static const std::vector<std::string> names = {
-        GameManager::CORE_GAME_VIEW,    GameManager::GAME_WIN_VIEW,      GameManager::STAGE_CHANGE_VIEW,
+        GameManager::GAME_WIN_VIEW,     GameManager::STAGE_CHANGE_VIEW,
         GameManager::CALENDAR_WIN_VIEW, GameManager::CALENDAR_LOSE_VIEW, GameManager::EVENT_WIN_VIEW,
-        GameManager::EVENT_LOSE_VIEW,   "Quendra.UI.ChallengeTargetBannerView"};
+        GameManager::EVENT_LOSE_VIEW};
     return names;
 }
 
-// What the core game screen does for the model: rows on demand, the new board of a stage, the
-// removed rows, and each score gain handed back 0.5 s after it was shown. Every notification is noted.
-class ScreenDouble : public mvc::Mediator {
+// Notes every notification, with its body as it arrived.
+class NoteRecorder : public mvc::Mediator {
 public:
-    ScreenDouble() : mvc::Mediator("TestScreenDouble") {}
+    NoteRecorder() : mvc::Mediator("TestNoteRecorder") {}
 
     std::vector<std::string> ListNotificationInterests() const override {
         return {Quendra::NotiName::ALL.begin(), Quendra::NotiName::ALL.end()};
     }
-
     void HandleNotification(const mvc::Notification& note) override {
-        const std::string& name = note.GetName();
-        notes.push_back(name);
+        notes.push_back(note.GetName());
         bodies.push_back(note.GetBody());
-        GameManager* game = GameManager::Instance();
-        if (name == Quendra::NotiName::ADD_NEW_ROW) {
-            if (auto* n = std::any_cast<std::int32_t>(&note.GetBody())) AddRows(*n, false);
-        } else if (name == Quendra::NotiName::INIT_ROWS) {
-            if (auto* n = std::any_cast<std::int32_t>(&note.GetBody())) InitRows(*n);
-        } else if (name == Quendra::NotiName::INIT_NEW_GAME) {
-            if (buildBoardOnNewGame) InitGame();
-        } else if (name == Quendra::NotiName::RELAYOUT_MATRIX) {
-            if (game->GridMatrix().size() <= 13) AddRows(1, false);
-            if (auto* row = std::any_cast<engine::GameObject*>(&note.GetBody()); row && *row)
-                Quendra::Pool::PoolManager::Instance()->Return(Quendra::ParlowConst::Res::PREFAB_GRID_ROW, *row);
-        } else if (name == Quendra::NotiName::UPDATE_SCORE_TEXT) {
-            if (auto* gain = std::any_cast<QuendraGame::ScorePos>(&note.GetBody()); gain && handBackGains) {
-                QuendraGame::ScorePos copy = *gain;
-                rx::Timer(0.5).Subscribe([copy] { GameManager::Instance()->AddScore(copy); });
-            }
-        }
-    }
-
-    void AddRows(int num, bool isInit) {
-        GameManager* game = GameManager::Instance();
-        if (!isInit || static_cast<int>(game->GridMatrix().size()) < num) {
-            for (int i = 0; i < num; ++i) {
-                engine::GameObject* go = Quendra::Pool::PoolManager::Instance()->Take(Quendra::ParlowConst::Res::PREFAB_GRID_ROW);
-                if (!go) continue;
-                go->SetParent(content);
-                auto* row = go->GetComponent<NumGridRow>();
-                row->Reset();
-                game->AddGridRow(row);
-                row->InitXY(static_cast<std::int32_t>(game->GridMatrix().size()) - 1);
-                go->SetActive(true);
-            }
-            return;
-        }
-        for (std::size_t y = 0; y < game->GridMatrix().size(); ++y) {
-            for (std::size_t x = 0; x < game->GridMatrix()[y].size(); ++x) {
-                NumGrid* cell = game->GridMatrix()[y][x];
-                cell->Reset();
-                cell->SetX(static_cast<std::int32_t>(x));
-                cell->SetY(static_cast<std::int32_t>(y));
-            }
-        }
-    }
-    void InitRows(int n) {
-        AddRows(n, true);
-        GameManager::Instance()->RemoveGridRows(n);
-    }
-    void InitGame() {
-        InitRows(GameManager::Instance()->InitGridRows());
-        GameManager::Instance()->InitGridsFromTopDiagonal();
-    }
-    // What the screen does when a normal game opens: continue the saved game, go on with its next
-    // stage, or build a new board.
-    void ResumeNormal() {
-        GameManager* game = GameManager::Instance();
-        auto* saves = QuendraGame::SaveManager::Instance();
-        if (saves->IsGridsValid(QuendraGame::GameMode::Diagonal)) {
-            game->FillHasLoadedGame();
-        } else if (saves->GetSavedStage(QuendraGame::GameMode::Diagonal) >= 1) {
-            game->FillHasLoadedGameExceptGridsData();
-            Quendra::EventManager::Send(Quendra::GameEvents::DiagonalStartNextStage());
-        } else {
-            InitGame();
-        }
     }
 
     int Count(const std::string& name) const { return static_cast<int>(std::count(notes.begin(), notes.end(), name)); }
@@ -164,9 +101,6 @@ public:
         bodies.clear();
     }
 
-    engine::GameObject* content = nullptr;
-    bool handBackGains = true;
-    bool buildBoardOnNewGame = true;
     std::vector<std::string> notes;
     std::vector<std::any> bodies;
 };
@@ -187,11 +121,11 @@ protected:
         bundle::BundleManager::Instance().ClearCache();
     }
 
-    // The shipped assets without the session's windows.
+    // The build's bundle (assets with the generated sounds and table file) without the session's windows.
     void LayOutBundle() {
         bundleDir = dir + "/bundle";
         std::filesystem::create_directories(bundleDir);
-        std::filesystem::copy(std::string(QUENDRA_SOURCE_DIR) + "/res", bundleDir, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(std::string(QUENDRA_BUNDLE_DIR), bundleDir, std::filesystem::copy_options::recursive);
         auto cfgFile = std::filesystem::path(bundleDir) / "Assets/Game/GameRes/Configs/UIAssetPathConfig.asset";
         std::ifstream in(cfgFile);
         nlohmann::json cfg = nlohmann::json::parse(in, nullptr, false, true);
@@ -206,9 +140,10 @@ protected:
         std::ofstream(cfgFile) << cfg.dump(1);
     }
 
-    // A run of the application: profile, scene, managers in the start-up order, the screen stand-in.
+    // A run of the application: profile, scene, managers in the start-up order, the recorder.
     void StartRun() {
         Quendra::RegisterFrameTypes();
+        Quendra::UI::RegisterGameUiTypes();
         bundle::BundleManager::Instance().Init(bundleDir);
         bundle::BundleManager::Instance().ClearCache();
         engine::EventSystem::Current();
@@ -224,9 +159,8 @@ protected:
         ui = Quendra::UI::UIManager::Find();
         ASSERT_NE(ui, nullptr);
         ui->Init();
-        screen = std::make_shared<ScreenDouble>();
-        screen->content = engine::GameObject::Create("Board", root);
-        Quendra::GameFacade::Instance()->RegisterMediator(screen);
+        noted = std::make_shared<NoteRecorder>();
+        Quendra::GameFacade::Instance()->RegisterMediator(noted);
         eng->StepFrames(1);
     }
 
@@ -246,7 +180,9 @@ protected:
     // the board gets at least InitGridRows rows and the game runs on it.
     void SetBoard(const std::vector<std::string>& rows) {
         const int total = std::max<int>(static_cast<int>(rows.size()), game->InitGridRows());
-        screen->InitRows(total);
+        Quendra::UI::CoreGameView* view = Screen();
+        ASSERT_NE(view, nullptr) << "no game screen: start a game first";
+        view->InitRows(total);
         for (std::size_t y = 0; y < rows.size(); ++y) {
             for (std::size_t x = 0; x < 9; ++x) {
                 const char c = x < rows[y].size() ? rows[y][x] : '.';
@@ -261,6 +197,7 @@ protected:
         }
         game->SetGameState(QuendraGame::GameState::Running);
         game->FindClearableGrids();
+        eng->StepFrames(1);  // the screen lays out its rows
     }
     // The board as text, in the same letters; only the rows that hold something.
     std::vector<std::string> BoardText() const {
@@ -274,11 +211,15 @@ protected:
         while (!out.empty() && out.back() == ".........") out.pop_back();
         return out;
     }
+    Quendra::UI::CoreGameView* Screen() const { return ui ? ui->GetUI<Quendra::UI::CoreGameView>() : nullptr; }
     NumGrid* Cell(int x, int y) const { return game->GridMatrix().at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x)); }
 
-    // Starts a game of that type as the lobby does, the screen building a new board.
+    // Starts a game of that type as the lobby does; the screen opens and builds or continues its board,
+    // after the best-score banner when it shows one.
     void StartGame(QuendraGame::GameType type) {
         Quendra::EventManager::Send(Quendra::GameEvents::DiagonalGameStart(static_cast<int>(type)));
+        eng->StepFrames(2);
+        for (int i = 0; i < 600 && Screen() && Screen()->WaitingForBanner(); ++i) eng->StepFrames(1);
     }
     // Two taps, then the 0.1 s re-test and the clear.
     void TapPair(int x1, int y1, int x2, int y2) {
@@ -299,7 +240,7 @@ protected:
     Quendra::UserProxy* user = nullptr;
     GameManager* game = nullptr;
     Quendra::UI::UIManager* ui = nullptr;
-    std::shared_ptr<ScreenDouble> screen;
+    std::shared_ptr<NoteRecorder> noted;
 };
 
 }  // namespace gametest

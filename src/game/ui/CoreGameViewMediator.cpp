@@ -12,14 +12,7 @@ namespace Quendra::UI {
 namespace {
 
 bool IntBody(const mvc::Notification& note, std::int32_t& out) {
-    if (auto* i = mvc::BodyAs<std::int32_t>(note)) {
-        out = *i;
-        return true;
-    }
-    if (auto* l = mvc::BodyAs<std::int64_t>(note)) {
-        out = static_cast<std::int32_t>(*l);
-        return true;
-    }
+    if (mvc::BodyAsInt(note, out)) return true;
     if (note.HasBody()) std::fprintf(stderr, "CoreGameViewMediator: \"%s\" expects a whole number\n", note.GetName().c_str());
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/CommonUtils.h"
 #include "frame/EventManager.h"
 #include "frame/GameEvents.h"
 #include "frame/GameFacade.h"
@@ -49,17 +50,6 @@ void Tint(engine::Graphic* g, engine::Color c) {
 
 void SetShown(engine::Component* c, bool on) {
     if (c && c->gameObject()) c->gameObject()->SetActive(on);
-}
-
-std::string NoBreakSpaces(const std::string& s) {
-    std::string out;
-    for (char ch : s) {
-        if (ch == ' ')
-            out += "\xC2\xA0";
-        else
-            out += ch;
-    }
-    return out;
 }
 
 }  // namespace
@@ -145,7 +135,7 @@ void GameWinView::OnOpen() {
     if (score) score->SetText(UIAnimationHelper::FormatN0(gm->Score()));
     if (auto* facade = GameFacade::Instance())
         facade->SendNotification(NotiName::PLAY_SOUND, std::string(ParlowConst::Res::SND_GAME_WIN));
-    if (homeText) homeText->SetText(NoBreakSpaces(homeText->text));
+    if (homeText) homeText->SetText(CommonUtils::NoBreakSpaces(homeText->text));
     if (p) {
         p->SetCanAdsShow(true);
         if (p->PassStageNum() >= 3 && !p->PopNoti()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <any>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -37,6 +38,19 @@ template <class T>
 T BodyOr(const Notification& note, T fallback) {
     const T* p = BodyAs<T>(note);
     return p ? *p : std::move(fallback);
+}
+
+// A whole-number body, 32 or 64 bits, as a 32-bit value; false when the body is not one.
+inline bool BodyAsInt(const Notification& note, std::int32_t& out) {
+    if (const auto* i = BodyAs<std::int32_t>(note)) {
+        out = *i;
+        return true;
+    }
+    if (const auto* l = BodyAs<std::int64_t>(note)) {
+        out = static_cast<std::int32_t>(*l);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace mvc

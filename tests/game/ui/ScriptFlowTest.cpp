@@ -6,6 +6,7 @@
 #include "ScreenFixture.h"
 #include "frame/ui/UIAnimationHelper.h"
 #include "frame/ui/UIScriptCommands.h"
+#include "game/guide/GuideUiTypes.h"
 #include "game/ui/CalendarStageChangeView.h"
 #include "game/ui/ChallengeTargetBannerView.h"
 #include "game/ui/GameScriptCommands.h"
@@ -37,7 +38,12 @@ protected:
 
 TEST_F(ScriptFlowTest, NormalGamePlaysThroughAStageChangeToTheGameOverWindow) {
     Quendra::UI::RegisterGameScriptCommands();
+    Quendra::UI::RegisterUIScriptCommands();
+    Quendra::UI::RegisterGuideTypes();
+    Quendra::UI::RegisterGuideScriptCommands();
     eng->Seed(7);
+    // The script starts where a fresh data folder does: on the tutorial, which it skips.
+    ASSERT_TRUE(RunScript("guide\n")) << error;
     // Note every stage the screen shows, frame by frame, through the notifications it reacts to.
     auto probe = std::make_shared<NoteProbe>(std::vector<std::string>{Quendra::NotiName::INIT_NEW_GAME});
     Quendra::GameFacade::Instance()->RegisterMediator(probe);

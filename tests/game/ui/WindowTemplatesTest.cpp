@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "game/guide/GuideUiTypes.h"
 #include "lobby/LobbyUiTypes.h"
 #include "ScreenFixture.h"
 #include "services/ui/ServicesUiTypes.h"
@@ -20,6 +21,7 @@ void RegisterEveryWindowType() {
     Quendra::UI::RegisterGameUiTypes();
     Quendra::UI::RegisterServicesUiTypes();
     Quendra::UI::RegisterLobbyUiTypes();
+    Quendra::UI::RegisterGuideTypes();
 }
 
 std::vector<std::pair<std::string, std::string>> ListedWindows(const std::string& bundleDir) {

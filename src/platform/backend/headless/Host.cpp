@@ -267,6 +267,17 @@ void Host::RunEntry() {
 
 double Host::FrameDelta() {
     if (!mBackend || !mBackend->RealTime()) return 1.0 / 60.0;
+    if (mScript) {
+        // A script counts its waits in frames of 1/60 s; in a window they are paced to the clock, so
+        // the game runs as fast as it is watched and a script's `wait` means the same time as headless.
+        double now = SteadyNow();
+        if (mLastFrame > 0) {
+            double left = 1.0 / 60.0 - (now - mLastFrame);
+            if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        }
+        mLastFrame = SteadyNow();
+        return 1.0 / 60.0;
+    }
     double now = SteadyNow();
     double dt = mLastFrame > 0 ? now - mLastFrame : 1.0 / 60.0;
     mLastFrame = now;

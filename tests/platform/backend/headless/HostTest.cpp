@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "HeadlessTestSupport.h"
 #include "platform/bundle/TemplateAsset.h"
 #include "platform/engine/Application.h"
@@ -38,17 +40,19 @@ struct FakeDrawingBackend : backend::Backend {
     static inline backend::BackendMode lastMode = backend::BackendMode::Window;
     static inline bool initOk = true;
     static inline std::vector<std::string> shots;
+    static inline bool realTime = false;
+    static inline double presentedAt = 0;
     bool Init(Engine&) override {
         if (!initOk) engine::LogError("no display; start with --headless");
         return initOk;
     }
     void PumpEvents(Engine&) override {}
-    void Present(Engine&) override {}
+    void Present(Engine& eng) override { presentedAt = eng.time().time; }
     bool Screenshot(Engine& eng, const std::string& path) override {
         shots.push_back(path + "@" + std::to_string(eng.time().frameCount));
         return true;
     }
-    bool RealTime() const override { return false; }
+    bool RealTime() const override { return realTime; }
 };
 
 class HostTest : public ::testing::Test {
@@ -58,6 +62,7 @@ protected:
         FakeDrawingBackend::made = 0;
         FakeDrawingBackend::initOk = true;
         FakeDrawingBackend::shots.clear();
+        FakeDrawingBackend::realTime = false;
         previousRoot = bundle::BundleManager::Instance().root();
     }
     void TearDown() override {
@@ -298,6 +303,21 @@ TEST_F(HostTest, WindowedWithoutADisplayDoesNotStartAnUnseenGame) {
     EXPECT_EQ(shown.Main(), backend::kExitOk);
     EXPECT_EQ(FakeDrawingBackend::made, 1);
     EXPECT_EQ(FakeDrawingBackend::lastMode, backend::BackendMode::Window);
+}
+
+// A script in a window counts game time as headless does, and runs it at the speed of the clock.
+TEST_F(HostTest, AScriptInAWindowStepsWholeFramesPacedToTheClock) {
+    UseFakeBackend();
+    FakeDrawingBackend::realTime = true;
+    ScopedEnv chosen("SDL_VIDEODRIVER", "offscreen");
+    HostOptions o = Headless(Script("wait 0.25\n"));
+    o.headless = false;
+    Host host(o);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(host.Main(), backend::kExitOk);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_NEAR(FakeDrawingBackend::presentedAt, 0.25, 1e-6);
+    EXPECT_GE(wall, 0.2) << "the frames were not paced";
 }
 
 TEST_F(HostTest, HeadlessRunsPickTheDrawingBackendOnlyForPictures) {
