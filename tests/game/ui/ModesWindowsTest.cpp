@@ -5,6 +5,8 @@
 #include "ScreenFixture.h"
 #include "frame/TimeTool.h"
 #include "frame/ui/UIAnimationHelper.h"
+#include "game/guide/GameGuide.h"
+#include "game/guide/GuideUiTypes.h"
 #include "game/ui/DiagonalStageView.h"
 #include "game/ui/GameLoseView.h"
 #include "game/ui/GameWinView.h"
@@ -192,6 +194,7 @@ TEST_F(ModesWindowsTest, EachButtonDoesWhatItSays) {
              // As the tutorial's own skip: home, and no tutorial at the next start.
              EXPECT_TRUE(this->IsOpen(kHome));
              EXPECT_FALSE(this->user->FirstEnterGame());
+             EXPECT_EQ(servicestest::AnalyticsEvents("ClickSkipBtn").size(), 1u);
          }},
     };
     for (const Case& c : cases) {
@@ -212,6 +215,25 @@ TEST_F(ModesWindowsTest, EachButtonDoesWhatItSays) {
             if (IsOpen(cls)) ui->CloseUIWindow(std::string(cls), false);
         eng->StepFrames(2);
     }
+}
+
+TEST_F(ModesWindowsTest, SkipOverTheTutorialIsTheTutorialsOwnSkip) {
+    Quendra::UI::RegisterGuideTypes();
+    user->SetFirstEnterGame(true);
+    Quendra::EventManager::Send(Quendra::GameEvents::GuideGameStart{});
+    eng->StepFrames(2);
+    ASSERT_TRUE(IsOpen(Quendra::UI::GameGuide::kFullClassName));
+    auto* w = OpenWindow(PairsGuideView::kFullClassName);
+    ASSERT_NE(w, nullptr);
+    Tap(w->gameObject()->Find("Content/Skip"));
+    eng->StepSeconds(0.8);
+    EXPECT_FALSE(IsOpen(PairsGuideView::kFullClassName));
+    // Gone for good, not hidden for reuse.
+    EXPECT_EQ(ui->HiddenUIs().count(Quendra::UI::GameGuide::kFullClassName), 0u);
+    EXPECT_FALSE(IsOpen(Quendra::UI::GameGuide::kFullClassName));
+    EXPECT_TRUE(IsOpen(kHome));
+    EXPECT_FALSE(user->FirstEnterGame());
+    EXPECT_EQ(servicestest::AnalyticsEvents("ClickSkipBtn").size(), 1u);
 }
 
 TEST_F(ModesWindowsTest, ContinueOnAStuckBoardActsOnceAndTheGameEndsAgain) {
