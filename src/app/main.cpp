@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "events/CalendarUiTypes.h"
 #include "frame/DevTools.h"
 #include "frame/LoadingPage.h"
 #include "frame/ui/UIScriptCommands.h"
@@ -13,6 +14,7 @@
 #include "services/ui/ServicesUiTypes.h"
 #include "lobby/LobbyUiTypes.h"
 #include "platform/backend/headless/Host.h"
+#include "progression/RewardUiTypes.h"
 #include "services/ServicesScriptCommands.h"
 #if QUENDRA_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
@@ -54,6 +56,9 @@ int main(int argc, char** argv) {
     // The tutorial's window types and its script commands.
     Quendra::UI::RegisterGuideTypes();
     Quendra::UI::RegisterGuideScriptCommands();
+    // The daily challenge's screens, the daily rewards and the awards gallery.
+    Quendra::UI::RegisterCalendarUiTypes();
+    Quendra::UI::RegisterRewardUiTypes();
     // The developer console's commands.
     Quendra::RegisterDevScriptCommands();
     if (!backend::Host::HasGameEntry()) {
