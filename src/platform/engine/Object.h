@@ -101,6 +101,7 @@ private:
     bool mAwoken = false;
     bool mStarted = false;
     bool mEnabledCalled = false;
+    bool mInUpdateList = false;  // inactive components leave the frame's list and rejoin when enabled
     Signal<> mOnDestroyed;
 };
 
