@@ -62,6 +62,13 @@ protected:
         ProfileTest::SetUp();
         Start();
     }
+    // A kept stack the reader refuses with an error line; nothing of it is read yet.
+    static void KeepAMalformedStack() {
+        save::SaveFile::SaveJson(UndoManager::DIAGONAL_MODE_UNDO_KEY,
+                                 nlohmann::json::array({{{"score", 1}, {"step", nlohmann::json::array({"12#"})}}}),
+                                 save::Settings(UndoManager::UNDO_FILE));
+        save::SaveFile::ResetCache();
+    }
 };
 
 TEST_F(SavedRecordsTest, UndoStepsRoundTripThroughTheirFileAndKeepTheirOrder) {
@@ -163,11 +170,7 @@ TEST_F(SavedRecordsTest, ALongStageKeepsItsStepsInLittleMemory) {
 }
 
 TEST_F(SavedRecordsTest, ANewGameNeverReadsTheStepsOfTheKeptOne) {
-    // A kept stack the reader would refuse with an error line.
-    const save::Settings file(UndoManager::UNDO_FILE);
-    save::SaveFile::SaveJson(UndoManager::DIAGONAL_MODE_UNDO_KEY,
-                             nlohmann::json::array({{{"score", 1}, {"step", nlohmann::json::array({"12#"})}}}), file);
-    save::SaveFile::ResetCache();
+    KeepAMalformedStack();
     testing::internal::CaptureStderr();
     auto* undo = UndoManager::Instance();
     undo->Init();
@@ -187,10 +190,7 @@ TEST_F(SavedRecordsTest, ANewGameNeverReadsTheStepsOfTheKeptOne) {
 }
 
 TEST_F(SavedRecordsTest, AMalformedUndoFileGivesAnEmptyStackAndAnErrorLine) {
-    const save::Settings file(UndoManager::UNDO_FILE);
-    save::SaveFile::SaveJson(UndoManager::DIAGONAL_MODE_UNDO_KEY,
-                             nlohmann::json::array({{{"score", 1}, {"step", nlohmann::json::array({"12#"})}}}), file);
-    save::SaveFile::ResetCache();
+    KeepAMalformedStack();
     testing::internal::CaptureStderr();
     auto* undo = UndoManager::Instance();
     undo->Init();
