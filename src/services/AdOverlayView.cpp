@@ -1,7 +1,7 @@
 #include "AdOverlayView.h"
 
 #include "frame/I18N.h"
-#include "frame/QuendraAPIExtension.h"
+#include "frame/ui/ClickBinding.h"
 #include "frame/ui/UIManager.h"
 #include "frame/ui/UIWindowFields.h"
 #include "frame/ui/UIWindowRegistry.h"
@@ -107,17 +107,8 @@ AdOverlayViewMediator::AdOverlayViewMediator(AdOverlayView* view) : mvc::Mediato
 
 void AdOverlayViewMediator::OnRegister() {
     AdOverlayView* view = mView.get();
-    if (!view) return;
-    engine::Weak<AdOverlayView> weak(view);
-    auto bind = [&](engine::Button* button, void (AdOverlayView::*action)()) {
-        QuendraAPIExtension::OnPointerWithSoundClickAsObservable(button)
-            .Subscribe([weak, action](const engine::PointerEventData&) {
-                if (AdOverlayView* v = weak.get()) (v->*action)();
-            })
-            .AddTo(view->gameObject());
-    };
-    bind(view->closeButton, &AdOverlayView::OnCloseClick);
-    bind(view->adBody, &AdOverlayView::OnBodyClick);
+    BindClick(view, view ? view->closeButton : nullptr, &AdOverlayView::OnCloseClick);
+    BindClick(view, view ? view->adBody : nullptr, &AdOverlayView::OnBodyClick);
 }
 
 }  // namespace Quendra::UI
