@@ -6,6 +6,7 @@
 
 #include "GameFacade.h"
 #include "LogManager.h"
+#include "platform/engine/DateFields.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "tables/DateTimeText.h"
@@ -24,8 +25,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 std::int64_t Offset(std::int64_t t) { return engine::Clock::LocalOffsetAt(t); }
 
 std::int64_t Now() { return engine::Engine::Current().clock().UtcNowSeconds(); }
-
-bool IsLeap(std::int32_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 // First instant whose local day number is at least `day`. Local dates only move forward, apart from
 // a turned-back clock crossing midnight, where the earlier start is taken.
@@ -49,17 +48,6 @@ std::string Pad2(std::int64_t v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02lld", static_cast<long long>(v));
     return buf;
-}
-
-// Reads n digits at s[pos]; false when any is not a digit.
-bool Digits(const std::string& s, std::size_t pos, std::size_t n, std::int32_t& out) {
-    out = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        char c = s[pos + i];
-        if (c < '0' || c > '9') return false;
-        out = out * 10 + (c - '0');
-    }
-    return true;
 }
 
 constexpr std::int64_t kChrisStart = 1640016000;
@@ -155,12 +143,11 @@ std::int32_t TimeTool::GetDay() { return GetDate().Day; }
 TimeTool::Date TimeTool::GetDate() { return CivilFromDays(LocalDayNumber(Now())); }
 
 std::int32_t TimeTool::GetDays(std::int32_t year, std::int32_t month) {
-    static constexpr std::int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) {
         engine::LogError("TimeTool.GetDays: month ", month, " is not 1 to 12");
         return 0;
     }
-    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+    return engine::DateFields::DaysInMonth(year, month);
 }
 
 std::int32_t TimeTool::GetWeekDay(std::int32_t year, std::int32_t month, std::int32_t day) {
@@ -231,6 +218,7 @@ std::int64_t TimeTool::ConvertDateStringToTimeStamp(const std::string& timeStrin
 }
 
 std::optional<TimeTool::Date> TimeTool::ParseString(const std::string& text) {
+    using engine::DateFields::Digits;
     std::int32_t y, m, d;
     if (text.size() < 8 || !Digits(text, 0, 4, y) || !Digits(text, 4, 2, m) || !Digits(text, 6, 2, d)) {
         LogManager::LogError("Date ParseString String Error!");

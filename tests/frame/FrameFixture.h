@@ -39,6 +39,14 @@ protected:
         ::tzset();
     }
     void SetNow(double utcSeconds) { eng->clock().SetNow(utcSeconds); }
+    // A copy of the build's bundle (the assets with the generated sounds and table file) in the
+    // test's folder, for tests that change it or run the whole game on it; its path.
+    std::string CopyBuildBundle() const {
+        const std::string bundleDir = dir + "/bundle";
+        std::filesystem::create_directories(bundleDir);
+        std::filesystem::copy(std::string(QUENDRA_BUNDLE_DIR), bundleDir, std::filesystem::copy_options::recursive);
+        return bundleDir;
+    }
 
     std::string dir;
     std::unique_ptr<engine::Engine> eng;

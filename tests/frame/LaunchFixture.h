@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FrameFixture.h"
+#include "NoteProbe.h"
 #include "frame/EventManager.h"
 #include "frame/ForwardCalls.h"
 #include "frame/FrameTypes.h"
@@ -32,18 +33,7 @@
 
 namespace launchtest {
 
-// Notes every notification of the names it is given.
-class NoteProbe : public mvc::Mediator {
-public:
-    explicit NoteProbe(std::vector<std::string> names) : mvc::Mediator("LaunchTestProbe"), mNames(std::move(names)) {}
-    std::vector<std::string> ListNotificationInterests() const override { return mNames; }
-    void HandleNotification(const mvc::Notification& note) override { notes.push_back(note.GetName()); }
-    int Count(const std::string& name) const { return static_cast<int>(std::count(notes.begin(), notes.end(), name)); }
-    std::vector<std::string> notes;
-
-private:
-    std::vector<std::string> mNames;
-};
+using testprobe::NoteProbe;
 
 class LaunchTest : public FrameTest {
 protected:
@@ -52,9 +42,7 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         SetNow(static_cast<double>(kNow));
-        bundleDir = dir + "/bundle";
-        std::filesystem::create_directories(bundleDir);
-        std::filesystem::copy(std::string(QUENDRA_BUNDLE_DIR), bundleDir, std::filesystem::copy_options::recursive);
+        bundleDir = CopyBuildBundle();
         Quendra::ForwardCalls::Clear();
     }
     void TearDown() override {

@@ -1,47 +1,20 @@
 // The built game started twice on one data folder by the shipped scripts: a game played and left by
 // closing the game is continued, same board and score, from the home page of the next start.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <vector>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "GameProcessFixture.h"
 
 namespace {
 
-class LaunchScriptTest : public ::testing::Test {
+class LaunchScriptTest : public GameProcessTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(Game())) << "build the quendra target first";
-        std::string tmpl = (std::filesystem::temp_directory_path() / "launch-script-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    static std::string Game() { return std::string(QUENDRA_BINARY_DIR) + "/src/app/quendra"; }
     static std::string Script(const std::string& name) { return std::string(QUENDRA_SOURCE_DIR) + "/tests/frame/data/" + name; }
     int Run(const std::string& script, const std::string& extra = "") {
-        std::string cmd = "cd '" + dir + "' && SDL_AUDIODRIVER=dummy '" + Game() + "' --headless --data-dir data --seed 5 " +
-                          extra + " --script '" + script + "' > out.txt 2> err.txt";
-        int raw = std::system(cmd.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return RunGame("--seed 5 " + extra + " --script '" + script + "'");
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir + "/" + name);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    nlohmann::json Dump(const std::string& name) const { return nlohmann::json::parse(Read(name), nullptr, false); }
     // The game screen's score and every cell of the board in scene order: path, text and colour (a
     // cleared digit is greyed).
     static std::vector<std::string> BoardTexts(const nlohmann::json& dump) {
@@ -60,7 +33,6 @@ protected:
             if (o.value("active", false) && o.value("path", "").find(pathPart) != std::string::npos) return true;
         return false;
     }
-    std::string dir;
 };
 
 }  // namespace

@@ -16,15 +16,13 @@ protected:
         GameTest::SetUp();
         StartGame(GameType::Normal);
     }
-    // Stage n of the running normal game, its board left for the test to write.
+    // Stage n of the running normal game, for the test to write its board.
     void AdvanceToStage(int n) {
-        screen->buildBoardOnNewGame = false;
         while (game->Stage() < n) Quendra::EventManager::Send(Quendra::GameEvents::DiagonalStartNextStage());
-        screen->buildBoardOnNewGame = true;
-        screen->Clear();
+        noted->Clear();
     }
-    std::vector<ScorePos> Gains() const { return screen->BodiesOf<ScorePos>(Quendra::NotiName::UPDATE_SCORE_TEXT); }
-    std::vector<ScorePos> Labels() const { return screen->BodiesOf<ScorePos>(Quendra::NotiName::PLAY_SCORE_ANIM); }
+    std::vector<ScorePos> Gains() const { return noted->BodiesOf<ScorePos>(Quendra::NotiName::UPDATE_SCORE_TEXT); }
+    std::vector<ScorePos> Labels() const { return noted->BodiesOf<ScorePos>(Quendra::NotiName::PLAY_SCORE_ANIM); }
     QuendraGame::UndoManager* Undo() { return QuendraGame::UndoManager::Instance(); }
     void SendUndo() { Quendra::EventManager::Send(Quendra::GameEvents::Undo()); }
     void SendAddRows() { Quendra::EventManager::Send(Quendra::GameEvents::AddRows()); }
@@ -55,15 +53,15 @@ TEST_F(ClearingTest, GainsFollowThePathTheStageTheRowsAndTheEmptyBoard) {
         StartGame(GameType::Normal);
         AdvanceToStage(c.stage);
         SetBoard(c.board);
-        screen->Clear();
-        const int relayoutBefore = screen->Count(Quendra::NotiName::RELAYOUT_MATRIX);
+        noted->Clear();
+        const int relayoutBefore = noted->Count(Quendra::NotiName::RELAYOUT_MATRIX);
         TapPair(c.x2, c.y2, c.x1, c.y1);
         ASSERT_EQ(Gains().size(), 1u) << c.name;
         EXPECT_EQ(Gains()[0].score, c.gain) << c.name;
         EXPECT_EQ(Gains()[0].addPos, AddScorePos::Normal) << c.name;
         EXPECT_EQ(Labels().size(), 1u) << c.name;
-        EXPECT_EQ(screen->Count(Quendra::NotiName::RELAYOUT_MATRIX) - relayoutBefore, c.rowsRemoved) << c.name;
-        EXPECT_EQ(screen->Count(Quendra::NotiName::CHECK_HINT_GUIDE), 1) << c.name;
+        EXPECT_EQ(noted->Count(Quendra::NotiName::RELAYOUT_MATRIX) - relayoutBefore, c.rowsRemoved) << c.name;
+        EXPECT_EQ(noted->Count(Quendra::NotiName::CHECK_HINT_GUIDE), 1) << c.name;
         // The running score rises only when the screen hands the gain back.
         EXPECT_EQ(game->Score(), 0) << c.name;
         eng->StepSeconds(0.55);
@@ -80,8 +78,8 @@ TEST_F(ClearingTest, APairLabelRisesBetweenItsCellsAndTheTextGainFromTheSecondCe
     EXPECT_FLOAT_EQ(Labels()[0].pos.y, (a.y + b.y) / 2);
     EXPECT_FLOAT_EQ(Gains()[0].pos.x, b.x);
     // The second gain is a later order of the screen than the label.
-    const auto label = std::find(screen->notes.begin(), screen->notes.end(), Quendra::NotiName::PLAY_SCORE_ANIM);
-    const auto text = std::find(screen->notes.begin(), screen->notes.end(), Quendra::NotiName::UPDATE_SCORE_TEXT);
+    const auto label = std::find(noted->notes.begin(), noted->notes.end(), Quendra::NotiName::PLAY_SCORE_ANIM);
+    const auto text = std::find(noted->notes.begin(), noted->notes.end(), Quendra::NotiName::UPDATE_SCORE_TEXT);
     EXPECT_LT(label, text);
 }
 
@@ -92,7 +90,7 @@ TEST_F(ClearingTest, ARemovedRowTakesItsLabelAndTheRowsBelowMoveUp) {
     NumGrid* below = Cell(3, 1);
     const std::size_t rows = game->GridMatrix().size();
     TapPair(0, 0, 3, 0);
-    ASSERT_EQ(screen->BodiesOf<engine::GameObject*>(Quendra::NotiName::RELAYOUT_MATRIX),
+    ASSERT_EQ(noted->BodiesOf<engine::GameObject*>(Quendra::NotiName::RELAYOUT_MATRIX),
               std::vector<engine::GameObject*>{rowObject});
     EXPECT_FLOAT_EQ(Labels()[0].pos.y, rowPos.y);
     EXPECT_FLOAT_EQ(Gains()[0].pos.x, 0.0f);
@@ -102,7 +100,7 @@ TEST_F(ClearingTest, ARemovedRowTakesItsLabelAndTheRowsBelowMoveUp) {
     EXPECT_EQ(game->GridMatrix().size(), rows);
     EXPECT_EQ(BoardText(), (std::vector<std::string>{"123456789", "9........"}));
     EXPECT_EQ(game->SingleUseData().clearRows, 1);
-    EXPECT_GE(screen->Count(Quendra::NotiName::ENABLE_GAME_ZONE_SCROLL), 2);
+    EXPECT_GE(noted->Count(Quendra::NotiName::ENABLE_GAME_ZONE_SCROLL), 2);
 }
 
 TEST_F(ClearingTest, EveryClearCountsTowardsTheStatisticsOfTheMode) {
@@ -118,7 +116,7 @@ TEST_F(ClearingTest, EveryClearCountsTowardsTheStatisticsOfTheMode) {
 TEST_F(ClearingTest, AnAdditionCopiesTheLiveDigitsBehindTheLastDigitPlaced) {
     // Eleven rows, 20 live digits in rows 0 to 3: need = 4 + 3 + 2 - 11 < 0, so no row is added.
     SetBoard({"123456789", "12345abcd", "1234abcde", "56......."});
-    screen->Clear();
+    noted->Clear();
     SendAddRows();
     EXPECT_EQ(game->LeftAddTimes(), 5);
     EXPECT_EQ(ui->LockTouchCount(), 1);
@@ -126,10 +124,10 @@ TEST_F(ClearingTest, AnAdditionCopiesTheLiveDigitsBehindTheLastDigitPlaced) {
     EXPECT_EQ(BoardText().size(), 4u);  // nothing written before the 1.5 s
     eng->StepSeconds(0.2);
     EXPECT_EQ(ui->LockTouchCount(), 0);
-    EXPECT_EQ(screen->Count(Quendra::NotiName::ADD_NEW_ROW), 0);
+    EXPECT_EQ(noted->Count(Quendra::NotiName::ADD_NEW_ROW), 0);
     EXPECT_EQ(BoardText(), (std::vector<std::string>{"123456789", "12345abcd", "1234abcde", "561234567", "891234512",
                                                      "3456....."}));
-    EXPECT_EQ(screen->BodiesOf<std::string>(Quendra::NotiName::PLAY_SOUND),
+    EXPECT_EQ(noted->BodiesOf<std::string>(Quendra::NotiName::PLAY_SOUND),
               std::vector<std::string>{Quendra::ParlowConst::Res::SND_GAME_ADD});
     EXPECT_EQ(game->CurrAddRowsCount(), 1);
 }
@@ -146,8 +144,8 @@ TEST_F(ClearingTest, AnAdditionAsksTheScreenForTheRowsItNeeds) {
     SendAddRows();
     eng->StepSeconds(1.6);
     // 7 rows + 7 rows of copies + 2 - 11 rows = 5 more rows.
-    EXPECT_EQ(screen->BodiesOf<std::int32_t>(Quendra::NotiName::ADD_NEW_ROW), std::vector<std::int32_t>{5});
-    EXPECT_EQ(screen->Count(Quendra::NotiName::SCROLL_GAMEZONE_BOTTOM), 1);
+    EXPECT_EQ(noted->BodiesOf<std::int32_t>(Quendra::NotiName::ADD_NEW_ROW), std::vector<std::int32_t>{5});
+    EXPECT_EQ(noted->Count(Quendra::NotiName::SCROLL_GAMEZONE_BOTTOM), 1);
     EXPECT_EQ(game->GridMatrix().size(), 16u);
     EXPECT_EQ(BoardText().size(), 14u);
     EXPECT_EQ(BoardText()[7], "123456789");

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         StartGame(GameType::Normal);
-        screen->Clear();
+        noted->Clear();
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(BoardTest, TappingSelectsAndTappingAgainUnselects) {
     EXPECT_EQ(game->SelectedGrid(), Cell(0, 0));
     EXPECT_TRUE(Cell(0, 0)->IsSelected());
     EXPECT_TRUE(Cell(0, 0)->selectedBg->gameObject()->activeSelf());
-    EXPECT_EQ(screen->BodiesOf<std::string>(Quendra::NotiName::PLAY_SOUND),
+    EXPECT_EQ(noted->BodiesOf<std::string>(Quendra::NotiName::PLAY_SOUND),
               std::vector<std::string>{Quendra::ParlowConst::Res::SND_GAME_NUM_CLICK_W});
     game->SelectGrid(Cell(0, 0));
     EXPECT_EQ(game->SelectedGrid(), nullptr);
@@ -77,7 +77,7 @@ TEST_F(BoardTest, TapsOnClearCellsAreIgnoredWithoutASound) {
     game->SelectGrid(Cell(0, 0));
     game->SelectGrid(Cell(3, 0));
     EXPECT_EQ(game->SelectedGrid(), nullptr);
-    EXPECT_EQ(screen->Count(Quendra::NotiName::PLAY_SOUND), 0);
+    EXPECT_EQ(noted->Count(Quendra::NotiName::PLAY_SOUND), 0);
 }
 
 TEST_F(BoardTest, AMatchingTapClearsThePairAfterATenthOfASecond) {
@@ -142,18 +142,18 @@ TEST_F(BoardTest, HintWithoutPairsPlaysTheShakeSoundAndSpendsNothing) {
     SetBoard({"12......."});
     const int hints = user->HintItemNum();
     game->SelectGrid(Cell(0, 0));
-    screen->Clear();
+    noted->Clear();
     Quendra::EventManager::Send(Quendra::GameEvents::Hint());
     EXPECT_EQ(user->HintItemNum(), hints);
-    EXPECT_EQ(screen->BodiesOf<std::string>(Quendra::NotiName::PLAY_SOUND),
+    EXPECT_EQ(noted->BodiesOf<std::string>(Quendra::NotiName::PLAY_SOUND),
               std::vector<std::string>{Quendra::ParlowConst::Res::SND_GAME_ADD_SHAKE});
-    EXPECT_EQ(screen->Count(Quendra::NotiName::PLAY_ADD_BTN_ANIM), 1);
+    EXPECT_EQ(noted->Count(Quendra::NotiName::PLAY_ADD_BTN_ANIM), 1);
     EXPECT_EQ(game->SelectedGrid(), Cell(0, 0));
 }
 
 TEST_F(BoardTest, WritingTheCellHeldFlagReportsScrollingTheOtherWay) {
     game->SetHasClickGrid(false);
-    ASSERT_EQ(screen->BodiesOf<bool>(Quendra::NotiName::UPDATE_SCROLL_STATE), std::vector<bool>{true});
+    ASSERT_EQ(noted->BodiesOf<bool>(Quendra::NotiName::UPDATE_SCROLL_STATE), std::vector<bool>{true});
 }
 
 TEST_F(BoardTest, APointerDownOnTheCellBackgroundIsATap) {
@@ -178,7 +178,7 @@ TEST_F(BoardTest, ClearingACellGreysItsDigitAndPlaysTheClearSound) {
     EXPECT_FALSE(called);  // the effect starts on a later frame
     eng->StepSeconds(0.3);
     EXPECT_TRUE(called);
-    EXPECT_EQ(screen->BodiesOf<std::string>(Quendra::NotiName::PLAY_SOUND),
+    EXPECT_EQ(noted->BodiesOf<std::string>(Quendra::NotiName::PLAY_SOUND),
               std::vector<std::string>{Quendra::ParlowConst::Res::SND_GAME_NUM_CLEAR_W});
     const engine::Color grey = Quendra::ConstDefine::GRAY_COLOR_W;
     EXPECT_NEAR(cell->num->color().a, grey.a, 1e-4);

@@ -1,197 +1,52 @@
 #pragma once
-// The running game in-process: engine, data folder and clock of a test, the shipped assets in a
-// temporary bundle, the profile, the table file, the UI root and the managers initialised in the
-// start-up order. A stand-in for the core game screen plays the screen's side of the calls.
-#include <gtest/gtest.h>
-
+// The running game in-process on its real screen (the screen tests' run), without the windows the
+// session opens after a game, and a recorder that notes every notification. Moves go straight to the
+// model, so the rules are tested without the touch lock of taps.
+#include <algorithm>
 #include <any>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "events/CalendarChallengeManager.h"
-#include "events/CardMapManager.h"
-#include "events/EventActivityManager.h"
-#include "frame/Commands.h"
-#include "frame/ConstDefine.h"
-#include "frame/FrameFixture.h"
-#include "frame/FrameTypes.h"
-#include "frame/GameEvents.h"
-#include "frame/GameFacade.h"
-#include "frame/LogManager.h"
-#include "frame/NotiName.h"
-#include "frame/ParlowConst.h"
+#include <nlohmann/json.hpp>
+
 #include "frame/assets/PoolManager.h"
-#include "frame/ui/UIManager.h"
-#include "game/GameManagers.h"
-#include "game/GameManager.h"
-#include "game/NumGridRow.h"
-#include "game/SaveManager.h"
-#include "game/StatisticManager.h"
-#include "game/UndoManager.h"
-#include "platform/bundle/BundleManager.h"
-#include "platform/bundle/TemplateAsset.h"
-#include "platform/engine/ui/EventSystem.h"
-#include "platform/mvc/Mediator.h"
+#include "game/ui/ScreenFixture.h"
 #include "platform/rx/Timers.h"
-#include "profile/UserProxy.h"
-#include "services/ABTestManager.h"
-#include "services/AdsManager.h"
-#include "services/GameAdsManager.h"
-#include "services/GameAdsRecorder.h"
 #include "services/AnalyticsFiles.h"
 #include "services/GameLogManager.h"
-#include "tables/TableManager.h"
 
 namespace gametest {
 
 using QuendraGame::GameManager;
 using QuendraGame::NumGrid;
 using QuendraGame::NumGridRow;
-
-inline std::string TablePath() {
-    return std::string(QUENDRA_BUNDLE_DIR) + "/Assets/Game/GameRes/Texts/TableBytes/Table.bytes";
-}
+using screentest::TablePath;
 
 // Loads the shipped table file once per process; it is read-only.
 inline void LoadShippedTables() {
     if (!Quendra::Table::TableManager::CurrentTable()) Quendra::Table::TableManager::LoadTableInEditor(TablePath());
 }
 
-// The windows the game session opens; kept out of the test bundle so no screen of another area runs.
+// The windows the game session opens besides the game screen; kept out of the test bundle so only the
+// model and its screen run.
 inline const std::vector<std::string>& SessionWindows() {
     static const std::vector<std::string> names = {
-        GameManager::CORE_GAME_VIEW,    GameManager::GAME_WIN_VIEW,      GameManager::STAGE_CHANGE_VIEW,
-        GameManager::CALENDAR_WIN_VIEW, GameManager::CALENDAR_LOSE_VIEW, GameManager::EVENT_WIN_VIEW,
-        GameManager::EVENT_LOSE_VIEW,   "Quendra.UI.ChallengeTargetBannerView"};
+        GameManager::GAME_WIN_VIEW,     GameManager::STAGE_CHANGE_VIEW,  GameManager::CALENDAR_WIN_VIEW,
+        GameManager::CALENDAR_LOSE_VIEW, GameManager::EVENT_WIN_VIEW,    GameManager::EVENT_LOSE_VIEW};
     return names;
 }
 
-// What the core game screen does for the model: rows on demand, the new board of a stage, the
-// removed rows, and each score gain handed back 0.5 s after it was shown. Every notification is noted.
-class ScreenDouble : public mvc::Mediator {
-public:
-    ScreenDouble() : mvc::Mediator("TestScreenDouble") {}
-
-    std::vector<std::string> ListNotificationInterests() const override {
-        return {Quendra::NotiName::ALL.begin(), Quendra::NotiName::ALL.end()};
-    }
-
-    void HandleNotification(const mvc::Notification& note) override {
-        const std::string& name = note.GetName();
-        notes.push_back(name);
-        bodies.push_back(note.GetBody());
-        GameManager* game = GameManager::Instance();
-        if (name == Quendra::NotiName::ADD_NEW_ROW) {
-            if (auto* n = std::any_cast<std::int32_t>(&note.GetBody())) AddRows(*n, false);
-        } else if (name == Quendra::NotiName::INIT_ROWS) {
-            if (auto* n = std::any_cast<std::int32_t>(&note.GetBody())) InitRows(*n);
-        } else if (name == Quendra::NotiName::INIT_NEW_GAME) {
-            if (buildBoardOnNewGame) InitGame();
-        } else if (name == Quendra::NotiName::RELAYOUT_MATRIX) {
-            if (game->GridMatrix().size() <= 13) AddRows(1, false);
-            if (auto* row = std::any_cast<engine::GameObject*>(&note.GetBody()); row && *row)
-                Quendra::Pool::PoolManager::Instance()->Return(Quendra::ParlowConst::Res::PREFAB_GRID_ROW, *row);
-        } else if (name == Quendra::NotiName::UPDATE_SCORE_TEXT) {
-            if (auto* gain = std::any_cast<QuendraGame::ScorePos>(&note.GetBody()); gain && handBackGains) {
-                QuendraGame::ScorePos copy = *gain;
-                rx::Timer(0.5).Subscribe([copy] { GameManager::Instance()->AddScore(copy); });
-            }
-        }
-    }
-
-    void AddRows(int num, bool isInit) {
-        GameManager* game = GameManager::Instance();
-        if (!isInit || static_cast<int>(game->GridMatrix().size()) < num) {
-            for (int i = 0; i < num; ++i) {
-                engine::GameObject* go = Quendra::Pool::PoolManager::Instance()->Take(Quendra::ParlowConst::Res::PREFAB_GRID_ROW);
-                if (!go) continue;
-                go->SetParent(content);
-                auto* row = go->GetComponent<NumGridRow>();
-                row->Reset();
-                game->AddGridRow(row);
-                row->InitXY(static_cast<std::int32_t>(game->GridMatrix().size()) - 1);
-                go->SetActive(true);
-            }
-            return;
-        }
-        for (std::size_t y = 0; y < game->GridMatrix().size(); ++y) {
-            for (std::size_t x = 0; x < game->GridMatrix()[y].size(); ++x) {
-                NumGrid* cell = game->GridMatrix()[y][x];
-                cell->Reset();
-                cell->SetX(static_cast<std::int32_t>(x));
-                cell->SetY(static_cast<std::int32_t>(y));
-            }
-        }
-    }
-    void InitRows(int n) {
-        AddRows(n, true);
-        GameManager::Instance()->RemoveGridRows(n);
-    }
-    void InitGame() {
-        InitRows(GameManager::Instance()->InitGridRows());
-        GameManager::Instance()->InitGridsFromTopDiagonal();
-    }
-    // What the screen does when a normal game opens: continue the saved game, go on with its next
-    // stage, or build a new board.
-    void ResumeNormal() {
-        GameManager* game = GameManager::Instance();
-        auto* saves = QuendraGame::SaveManager::Instance();
-        if (saves->IsGridsValid(QuendraGame::GameMode::Diagonal)) {
-            game->FillHasLoadedGame();
-        } else if (saves->GetSavedStage(QuendraGame::GameMode::Diagonal) >= 1) {
-            game->FillHasLoadedGameExceptGridsData();
-            Quendra::EventManager::Send(Quendra::GameEvents::DiagonalStartNextStage());
-        } else {
-            InitGame();
-        }
-    }
-
-    int Count(const std::string& name) const { return static_cast<int>(std::count(notes.begin(), notes.end(), name)); }
-    // The bodies of every notification of that name, in order.
-    template <class T>
-    std::vector<T> BodiesOf(const std::string& name) const {
-        std::vector<T> out;
-        for (std::size_t i = 0; i < notes.size(); ++i)
-            if (notes[i] == name)
-                if (auto* b = std::any_cast<T>(&bodies[i])) out.push_back(*b);
-        return out;
-    }
-    void Clear() {
-        notes.clear();
-        bodies.clear();
-    }
-
-    engine::GameObject* content = nullptr;
-    bool handBackGains = true;
-    bool buildBoardOnNewGame = true;
-    std::vector<std::string> notes;
-    std::vector<std::any> bodies;
-};
-
-class GameTest : public FrameTest {
+class GameTest : public screentest::ScreenTest {
 protected:
-    static constexpr std::int64_t kNow = 1741348800;  // 2025-03-07 12:00:00 UTC
-
     void SetUp() override {
-        FrameTest::SetUp();
-        SetNow(static_cast<double>(kNow));
-        LayOutBundle();
-        LoadShippedTables();
-        StartRun();
-    }
-    void TearDown() override {
-        FrameTest::TearDown();
-        bundle::BundleManager::Instance().ClearCache();
+        ScreenTest::SetUp();
+        ListenToEverything();
     }
 
-    // The shipped assets without the session's windows.
-    void LayOutBundle() {
-        bundleDir = dir + "/bundle";
-        std::filesystem::create_directories(bundleDir);
-        std::filesystem::copy(std::string(QUENDRA_SOURCE_DIR) + "/res", bundleDir, std::filesystem::copy_options::recursive);
+    // The session's windows leave the bundle's path configuration.
+    void BeforeRun() override {
         auto cfgFile = std::filesystem::path(bundleDir) / "Assets/Game/GameRes/Configs/UIAssetPathConfig.asset";
         std::ifstream in(cfgFile);
         nlohmann::json cfg = nlohmann::json::parse(in, nullptr, false, true);
@@ -206,63 +61,13 @@ protected:
         std::ofstream(cfgFile) << cfg.dump(1);
     }
 
-    // A run of the application: profile, scene, managers in the start-up order, the screen stand-in.
-    void StartRun() {
-        Quendra::RegisterFrameTypes();
-        bundle::BundleManager::Instance().Init(bundleDir);
-        bundle::BundleManager::Instance().ClearCache();
-        engine::EventSystem::Current();
-        Quendra::GameFacade::Instance()->SendNotification(Quendra::Commands::INIT_PROXIES);
-        user = Quendra::GameFacade::Instance()->UserProxy();
-        ASSERT_NE(user, nullptr);
-        if (beforeManagers) beforeManagers();
-        root = bundle::Instantiate("Assets/Game/GameRes/Scenes/scene_main.prefab");
-        ASSERT_NE(root, nullptr);
-        Quendra::LogManager::Init3rdLogSDK();
-        QuendraGame::InitGameManagers();
-        game = GameManager::Instance();
-        ui = Quendra::UI::UIManager::Find();
-        ASSERT_NE(ui, nullptr);
-        ui->Init();
-        screen = std::make_shared<ScreenDouble>();
-        screen->content = engine::GameObject::Create("Board", root);
-        Quendra::GameFacade::Instance()->RegisterMediator(screen);
-        eng->StepFrames(1);
-    }
-
     // A new run on the same data folder: nothing survives but the files.
     void Restart() {
-        Quendra::SingletonRegistry::ResetAllForTests();
-        save::SaveFile::ResetCache();
-        bundle::BundleManager::Instance().ClearCache();
-        eng.reset();
-        eng = std::make_unique<engine::Engine>();
-        eng->Seed(777);
-        SetNow(static_cast<double>(kNow));
-        StartRun();
+        ScreenTest::Restart();
+        ListenToEverything();
     }
 
-    // Writes a board: one text of nine per row, '1'..'9' live, 'a'..'i' cleared 1..9, '.' empty;
-    // the board gets at least InitGridRows rows and the game runs on it.
-    void SetBoard(const std::vector<std::string>& rows) {
-        const int total = std::max<int>(static_cast<int>(rows.size()), game->InitGridRows());
-        screen->InitRows(total);
-        for (std::size_t y = 0; y < rows.size(); ++y) {
-            for (std::size_t x = 0; x < 9; ++x) {
-                const char c = x < rows[y].size() ? rows[y][x] : '.';
-                Quendra::NumGridData d(-1, Quendra::MTColor::yellow, false);
-                if (c >= '1' && c <= '9') d.value = c - '0';
-                if (c >= 'a' && c <= 'i') {
-                    d.value = c - 'a' + 1;
-                    d.cleared = true;
-                }
-                Cell(static_cast<int>(x), static_cast<int>(y))->ApplyNumGridData(&d, static_cast<int>(y), static_cast<int>(x));
-            }
-        }
-        game->SetGameState(QuendraGame::GameState::Running);
-        game->FindClearableGrids();
-    }
-    // The board as text, in the same letters; only the rows that hold something.
+    // The board as text, in the letters of SetBoard; only the rows that hold something.
     std::vector<std::string> BoardText() const {
         std::vector<std::string> out;
         for (const auto& row : game->GridMatrix()) {
@@ -274,32 +79,37 @@ protected:
         while (!out.empty() && out.back() == ".........") out.pop_back();
         return out;
     }
-    NumGrid* Cell(int x, int y) const { return game->GridMatrix().at(static_cast<std::size_t>(y)).at(static_cast<std::size_t>(x)); }
-
-    // Starts a game of that type as the lobby does, the screen building a new board.
-    void StartGame(QuendraGame::GameType type) {
-        Quendra::EventManager::Send(Quendra::GameEvents::DiagonalGameStart(static_cast<int>(type)));
+    // Writes a board as the screen tests do, then lets the screen lay out its rows.
+    void SetBoard(const std::vector<std::string>& rows) {
+        ScreenTest::SetBoard(rows);
+        eng->StepFrames(1);
     }
-    // Two taps, then the 0.1 s re-test and the clear.
+
+    // Starts a game of that type as the lobby does; the screen opens and builds or continues its board,
+    // after the best-score banner when it shows one.
+    void StartGame(QuendraGame::GameType type) {
+        ScreenTest::StartGame(type);
+        for (int i = 0; i < 600 && Screen() && Screen()->WaitingForBanner(); ++i) eng->StepFrames(1);
+    }
+    // Two selections through the model, then the 0.1 s re-test and the clear.
     void TapPair(int x1, int y1, int x2, int y2) {
         game->SelectGrid(Cell(x1, y1));
         game->SelectGrid(Cell(x2, y2));
         eng->StepSeconds(0.15);
     }
-    Parlow::Scripts::Ads::GameAdsRecorder* Ads() { return Parlow::Scripts::Ads::GameAdsRecorder::Instance(); }
     // How many analytics events of that name the run has written.
     long AnalyticsCount(const std::string& name) {
         const auto names = servicestest::AnalyticsNames();
         return std::count(names.begin(), names.end(), name);
     }
 
-    std::function<void()> beforeManagers;
-    std::string bundleDir;
-    engine::GameObject* root = nullptr;
-    Quendra::UserProxy* user = nullptr;
-    GameManager* game = nullptr;
-    Quendra::UI::UIManager* ui = nullptr;
-    std::shared_ptr<ScreenDouble> screen;
+    std::shared_ptr<testprobe::NoteProbe> noted;  // every notification
+
+private:
+    void ListenToEverything() {
+        noted = std::make_shared<testprobe::NoteProbe>();
+        Quendra::GameFacade::Instance()->RegisterMediator(noted);
+    }
 };
 
 }  // namespace gametest

@@ -163,7 +163,7 @@ TEST_F(PlayThrough, ANormalGameFromItsFirstStageToTheStuckEnd) {
     StartGame(GameType::Normal);
     ASSERT_TRUE(std::find(game->WindowRequests().begin(), game->WindowRequests().end(),
                           std::string("open ") + GameManager::CORE_GAME_VIEW) != game->WindowRequests().end());
-    screen->ResumeNormal();  // nothing saved: a new board from the generator
+    // Nothing saved: the screen takes a new board from the generator.
     ASSERT_EQ(game->GameState(), GameState::Running);
     ASSERT_EQ(game->GetLeftNumber().size(), 27u);
 
@@ -263,7 +263,6 @@ TEST_F(PlayThrough, ANormalGameLeftAndContinuedAfterARestart) {
 
     Restart();
     StartGame(GameType::Normal);
-    screen->ResumeNormal();
     EXPECT_EQ(BoardText(), board);
     EXPECT_EQ(game->Score(), score);
     EXPECT_EQ(game->Stage(), 1);
@@ -288,7 +287,6 @@ TEST_F(PlayThrough, ASavedGameWithAClearedBoardGoesOnWithItsNextStage) {
     QuendraGame::SaveManager::Instance()->SaveDiagonalData(saved);
     Restart();
     StartGame(GameType::Normal);
-    screen->ResumeNormal();
     EXPECT_EQ(game->Stage(), 4);
     EXPECT_EQ(game->Score(), 777);
     EXPECT_EQ(game->LeftAddTimes(), 6);

@@ -52,15 +52,17 @@ protected:
 
 TEST_F(SessionTest, AGameStartOpensTheScreenAndAsksForTheStartAdvertisement) {
     StartGame(GameType::Normal);
-    EXPECT_EQ(game->GameState(), GameState::Init);
+    // The screen has dealt the first board.
+    EXPECT_EQ(game->GameState(), GameState::Running);
+    EXPECT_EQ(static_cast<int>(game->GridMatrix().size()), game->InitGridRows());
     EXPECT_EQ(game->GameType(), GameType::Normal);
     EXPECT_EQ(game->GameMode(), GameMode::Diagonal);
     EXPECT_EQ(game->LeftAddTimes(), 6);
     EXPECT_TRUE(Requested(Open(GameManager::CORE_GAME_VIEW)));
     EXPECT_EQ(AdCount("diagonal_game_start"), 1);
-    EXPECT_EQ(screen->BodiesOf<bool>(Quendra::NotiName::ENABLE_GAME_ZONE_SCROLL), std::vector<bool>{true});
-    EXPECT_EQ(screen->Count(Quendra::NotiName::UPDATE_DIAGONAL_STAGE_STATE), 1);
-    EXPECT_EQ(screen->Count(Quendra::NotiName::RESET_SCORE_TEXT), 1);
+    EXPECT_EQ(noted->BodiesOf<bool>(Quendra::NotiName::ENABLE_GAME_ZONE_SCROLL), std::vector<bool>{true});
+    EXPECT_EQ(noted->Count(Quendra::NotiName::UPDATE_DIAGONAL_STAGE_STATE), 1);
+    EXPECT_EQ(noted->Count(Quendra::NotiName::RESET_SCORE_TEXT), 1);
     StartGame(GameType::Challenge);
     EXPECT_EQ(game->LeftAddTimes(), 5);
     StartGame(GameType::Event);
@@ -77,7 +79,6 @@ TEST_F(SessionTest, AnEventLevelRemembersTheCardOnTheMap) {
 
 TEST_F(SessionTest, ANewBoardComesFromTheGeneratorAndStartsTheStage) {
     StartGame(GameType::Normal);
-    screen->InitGame();
     EXPECT_EQ(game->GameState(), GameState::Running);
     EXPECT_EQ(game->GetLeftNumber().size(), 27u);
     EXPECT_EQ(static_cast<int>(game->GridMatrix().size()), game->InitGridRows());
@@ -231,7 +232,9 @@ TEST_F(SessionTest, AStuckNormalGameEndsWithTheWinWindowAndItsBookkeeping) {
     EXPECT_EQ(QuendraGame::SaveManager::Instance()->GetSavedStage(GameMode::Diagonal), 0);
     auto* stats = QuendraGame::StatisticManager::Instance();
     EXPECT_EQ(stats->GetFinishCountByMode(GameMode::Diagonal), 1);
-    EXPECT_FLOAT_EQ(stats->GetTotalTimeByMode(GameMode::Diagonal), 33);
+    // The game's clock at its end: the 33 s before the last pair and the moves after.
+    EXPECT_FLOAT_EQ(stats->GetTotalTimeByMode(GameMode::Diagonal), game->GameTime());
+    EXPECT_GE(stats->GetTotalTimeByMode(GameMode::Diagonal), 33);
     EXPECT_EQ(stats->GetMaxStageByMode(GameMode::Diagonal), 1);
     EXPECT_EQ(stats->GetMaxScoreByMode(GameMode::Diagonal), 11);
     EXPECT_EQ(user->TempMaxScore(), 0);
@@ -292,23 +295,23 @@ TEST_F(SessionTest, ANewRecordIsAnnouncedOncePerGameAndOnlyWhileRunning) {
     StartGame(GameType::Normal);
     SetBoard({"55.......", "123456789"});
     game->AddScore(30, AddScorePos::Normal);
-    EXPECT_EQ(screen->Count(Quendra::NotiName::BREAK_RECORD), 0);
+    EXPECT_EQ(noted->Count(Quendra::NotiName::BREAK_RECORD), 0);
     EXPECT_EQ(user->TempMaxScore(), 30);
     game->AddScore(30, AddScorePos::Normal);
-    EXPECT_EQ(screen->Count(Quendra::NotiName::BREAK_RECORD), 1);
+    EXPECT_EQ(noted->Count(Quendra::NotiName::BREAK_RECORD), 1);
     EXPECT_TRUE(game->SingleUseData().isBreak);
     game->AddScore(10, AddScorePos::Normal);
-    EXPECT_EQ(screen->Count(Quendra::NotiName::BREAK_RECORD), 1);
+    EXPECT_EQ(noted->Count(Quendra::NotiName::BREAK_RECORD), 1);
     EXPECT_EQ(user->TempMaxScore(), 70);
-    EXPECT_EQ(screen->Count(Quendra::NotiName::UPDATE_MAX_SCORE), 3);
+    EXPECT_EQ(noted->Count(Quendra::NotiName::UPDATE_MAX_SCORE), 3);
     // Another game: outside the running state the record is kept but not announced.
     StartGame(GameType::Normal);
     SetBoard({"55.......", "123456789"});
     game->SetGameState(GameState::HintGuideState);
-    screen->Clear();
+    noted->Clear();
     game->AddScore(80, AddScorePos::Normal);
     EXPECT_TRUE(game->SingleUseData().isBreak);
-    EXPECT_EQ(screen->Count(Quendra::NotiName::BREAK_RECORD), 0);
+    EXPECT_EQ(noted->Count(Quendra::NotiName::BREAK_RECORD), 0);
 }
 
 TEST_F(SessionTest, ARestartFoldsTheRecordInAndStartsWithoutUndoSteps) {
@@ -317,12 +320,12 @@ TEST_F(SessionTest, ARestartFoldsTheRecordInAndStartsWithoutUndoSteps) {
     TapPair(0, 0, 1, 0);
     eng->StepSeconds(0.5);
     ASSERT_EQ(user->TempMaxScore(), 11);
-    screen->Clear();
+    noted->Clear();
     Quendra::EventManager::Send(Quendra::GameEvents::GameAgain(static_cast<int>(GameType::Normal)));
     EXPECT_EQ(QuendraGame::StatisticManager::Instance()->GetMaxScoreByMode(GameMode::Diagonal), 11);
     EXPECT_EQ(user->TempMaxScore(), 0);
     EXPECT_TRUE(user->CanAdsShow());
-    EXPECT_EQ(screen->Count(Quendra::NotiName::INIT_NEW_GAME), 1);
+    EXPECT_EQ(noted->Count(Quendra::NotiName::INIT_NEW_GAME), 1);
     EXPECT_EQ(game->GameState(), GameState::Running);  // the screen built the new board
     EXPECT_GE(AnalyticsCount("StartNewGame"), 1);
     const int undos = user->UndoItemNum();
@@ -392,8 +395,9 @@ TEST_F(SessionTest, LeavingTheGameCancelsItsDelayedSteps) {
     ASSERT_EQ(ui->LockTouchCount(), 1);
     StartGame(GameType::Normal);
     EXPECT_EQ(ui->LockTouchCount(), 0);
+    const std::vector<std::string> dealt = BoardText();
     eng->StepSeconds(2.0);
-    EXPECT_TRUE(game->GetLeftNumber().empty());  // the old digits were not written onto the new board
+    EXPECT_EQ(BoardText(), dealt);  // the old addition was not written onto the new board
 }
 
 TEST_F(SessionTest, AStuckEndComesAfterTheLastAdditionFindsNoPair) {
@@ -433,18 +437,13 @@ TEST_F(SessionTest, EveryContinuationPutsBackTheProgressItsSaveTook) {
         const std::vector<std::string> board = BoardText();
 
         Restart();
-        screen->buildBoardOnNewGame = false;
         if (type == GameType::Challenge) CalendarChallengeManager::Instance()->SetHasEnterDate(Quendra::TimeTool::GetDate());
         if (type == GameType::Event) {
             EventActivityManager::Instance()->SetCurEventParam(
                 QuendraGame::EventParam("20250302_easter", 0, 0, "UI_EASTER_EVENT_TITLE", {}, {}));
             EventActivityManager::Instance()->SetCurEventLevelId(4);
         }
-        StartGame(type);
-        if (type == GameType::Normal) game->FillHasLoadedGame();
-        if (type == GameType::Challenge)
-            game->FillLoadedChallengeGame(CalendarChallengeManager::Instance()->GetSelectDateCalendarChallengeStruct());
-        if (type == GameType::Event) game->FillLoadedEventGame(EventActivityManager::Instance()->GetEventDataStruct(4));
+        StartGame(type);  // the screen continues the saved game of its type
         const QuendraGame::GameProgress back = game->Progress();
         EXPECT_EQ(back.score, saved.score);
         EXPECT_EQ(back.stage, 2);

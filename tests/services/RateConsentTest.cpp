@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "frame/OffscreenRenderer.h"
 #include "ServicesFixture.h"
 #include "frame/EventManager.h"
 #include "frame/GameEvents.h"
@@ -224,18 +225,13 @@ protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ServicesScreenTest::SetUp();
-        backend::SdlOptions o;
-        o.offscreen = true;
-        o.audio = false;
-        sdl = std::make_unique<backend::SdlBackend>(o);
-        ASSERT_TRUE(sdl->Init(*eng));
+        ASSERT_TRUE(sdl.Start(*eng));
     }
     void TearDown() override {
-        if (sdl) sdl->Shutdown();
-        sdl.reset();
+        sdl.Stop();
         ServicesScreenTest::TearDown();
     }
-    std::unique_ptr<backend::SdlBackend> sdl;
+    OffscreenRenderer sdl;
 };
 
 TEST_P(ServicesPictures, RateAndConsentWindowsDraw) {

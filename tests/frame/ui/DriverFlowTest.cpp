@@ -1,52 +1,24 @@
 // The whole game binary driven by a script: the common dialog and a toast open, the dialog's button
 // closes the dialog, and the dumps show each step.
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
 
-#include <nlohmann/json.hpp>
+#include "frame/GameProcessFixture.h"
 
 namespace {
 
-class DriverFlowTest : public ::testing::Test {
+class DriverFlowTest : public GameProcessTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(std::filesystem::exists(Game())) << "build the quendra target first";
-        std::string tmpl = (std::filesystem::temp_directory_path() / "driver-flow-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    static std::string Game() { return std::string(QUENDRA_BINARY_DIR) + "/src/app/quendra"; }
     int Run(const std::string& script) {
         std::ofstream(dir + "/s.txt") << script;
-        std::string cmd = "cd '" + dir + "' && SDL_AUDIODRIVER=dummy '" + Game() +
-                          "' --headless --data-dir data --seed 1 --script s.txt > out.txt 2> err.txt";
-        int raw = std::system(cmd.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return RunGame("--seed 1 --script s.txt");
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(dir + "/" + name);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    nlohmann::json Dump(const std::string& name) const { return nlohmann::json::parse(Read(name), nullptr, false); }
     // The dump entry of an object by its full path; null json when it is not there.
     static nlohmann::json At(const nlohmann::json& dump, const std::string& path) {
         for (const auto& o : dump["objects"])
             if (o["path"] == path) return o;
         return nullptr;
     }
-    std::string dir;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "frame/OffscreenRenderer.h"
 #include "frame/QuendraAPIExtension.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/engine/UiFixture.h"
@@ -20,12 +21,8 @@ TEST_F(ScreenShotTest, TheAreaOfTheFrameComesBackOpaqueTopRowFirst) {
     EXPECT_EQ(none->width, 0);
     EXPECT_TRUE(none->rgba.empty());
 
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    backend::SdlOptions o;
-    o.offscreen = true;
-    o.audio = false;
-    backend::SdlBackend sdl(o);
-    ASSERT_TRUE(sdl.Init(*eng));
+    OffscreenRenderer sdl;
+    ASSERT_TRUE(sdl.Start(*eng));
     // A red square at the bottom-left, a blue one above it.
     ImageBox("Red", root, 0, 0, 100, 100)->SetColor({1, 0, 0, 1});
     ImageBox("Blue", root, 0, 100, 100, 100)->SetColor({0, 0, 1, 1});
@@ -47,7 +44,7 @@ TEST_F(ScreenShotTest, TheAreaOfTheFrameComesBackOpaqueTopRowFirst) {
     auto edge = Quendra::QuendraAPIExtension::ScreenShot(cam, {1000, -20, 200, 60});
     EXPECT_EQ(edge->width, 80);
     EXPECT_EQ(edge->height, 40);
-    sdl.Shutdown();
+    sdl.Stop();
     EXPECT_EQ(Quendra::QuendraAPIExtension::ScreenShot(cam, {0, 0, 10, 10})->width, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "frame/OffscreenRenderer.h"
 #include "GuideFixture.h"
 #include "frame/ConstDefine.h"
 #include "frame/I18N.h"
@@ -41,16 +42,11 @@ protected:
         engine::Application::SetSystemLanguage(GetParam().language);
         GuideTest::SetUp();
         user->SetDarkMode(GetParam().dark);
-        backend::SdlOptions o;
-        o.offscreen = true;
-        o.audio = false;
-        sdl = std::make_unique<backend::SdlBackend>(o);
-        ASSERT_TRUE(sdl->Init(*eng));
+        ASSERT_TRUE(sdl.Start(*eng));
         ASSERT_TRUE(fonts.Init());
     }
     void TearDown() override {
-        if (sdl) sdl->Shutdown();
-        sdl.reset();
+        sdl.Stop();
         GuideTest::TearDown();
         engine::Application::SetSystemLanguage("");
     }
@@ -90,7 +86,7 @@ protected:
             }
         }
     }
-    std::unique_ptr<backend::SdlBackend> sdl;
+    OffscreenRenderer sdl;
     backend::TextEngine fonts;
 };
 

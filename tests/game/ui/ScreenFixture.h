@@ -20,6 +20,7 @@
 #include "frame/EventManager.h"
 #include "frame/FrameFixture.h"
 #include "frame/FrameTypes.h"
+#include "frame/NoteProbe.h"
 #include "frame/GameEvents.h"
 #include "frame/GameFacade.h"
 #include "frame/LogManager.h"
@@ -58,22 +59,7 @@ inline std::string TablePath() {
     return std::string(QUENDRA_BUNDLE_DIR) + "/Assets/Game/GameRes/Texts/TableBytes/Table.bytes";
 }
 
-// Notes every notification of the names it is given, with its body as it arrived.
-class NoteProbe : public mvc::Mediator {
-public:
-    explicit NoteProbe(std::vector<std::string> names) : mvc::Mediator("ScreenTestProbe"), mNames(std::move(names)) {}
-    std::vector<std::string> ListNotificationInterests() const override { return mNames; }
-    void HandleNotification(const mvc::Notification& note) override {
-        notes.push_back(note.GetName());
-        bodies.push_back(note.GetBody());
-    }
-    int Count(const std::string& name) const { return static_cast<int>(std::count(notes.begin(), notes.end(), name)); }
-    std::vector<std::string> notes;
-    std::vector<std::any> bodies;
-
-private:
-    std::vector<std::string> mNames;
-};
+using testprobe::NoteProbe;
 
 class ScreenTest : public FrameTest {
 protected:
@@ -95,12 +81,7 @@ protected:
     // Runs before the scene is made (a test's screen size, for one).
     virtual void BeforeRun() {}
 
-    void LayOutBundle() {
-        bundleDir = dir + "/bundle";
-        std::filesystem::create_directories(bundleDir);
-        // The build's bundle: the assets of res/ with the generated sounds and table file.
-        std::filesystem::copy(std::string(QUENDRA_BUNDLE_DIR), bundleDir, std::filesystem::copy_options::recursive);
-    }
+    void LayOutBundle() { bundleDir = CopyBuildBundle(); }
 
     void StartRun() {
         Quendra::RegisterFrameTypes();

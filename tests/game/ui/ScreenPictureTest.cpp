@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "frame/OffscreenRenderer.h"
 #include "ScreenFixture.h"
 #include "frame/ConstDefine.h"
 #include "game/StatisticManager.h"
@@ -28,15 +29,10 @@ protected:
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ScreenTest::SetUp();
-        backend::SdlOptions o;
-        o.offscreen = true;
-        o.audio = false;
-        sdl = std::make_unique<backend::SdlBackend>(o);
-        ASSERT_TRUE(sdl->Init(*eng));
+        ASSERT_TRUE(sdl.Start(*eng));
     }
     void TearDown() override {
-        if (sdl) sdl->Shutdown();
-        sdl.reset();
+        sdl.Stop();
         ScreenTest::TearDown();
     }
     std::string Shot(const std::string& name) {
@@ -72,7 +68,7 @@ protected:
         }
         eng->StepSeconds(2.5);
     }
-    std::unique_ptr<backend::SdlBackend> sdl;
+    OffscreenRenderer sdl;
 };
 
 TEST_F(ScreenPictureTest, LightBoardDrawsOnWhiteWithItsBars) {
