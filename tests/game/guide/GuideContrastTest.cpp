@@ -1,6 +1,5 @@
 // The tutorial's board shows its cells the way the game does: its digits in every state, and its texts,
 // against what is drawn under them in both skins.
-#include <cstdlib>
 #include <functional>
 
 #include "GuideFixture.h"
@@ -12,35 +11,22 @@ namespace {
 class GuideContrastTest : public GuideTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         GuideTest::SetUp();
         user->SetDarkMode(GetParam());
-        backend::SdlOptions o;
-        o.offscreen = true;
-        o.audio = false;
-        sdl = std::make_unique<backend::SdlBackend>(o);
-        ASSERT_TRUE(sdl->Init(*eng));
+        ASSERT_TRUE(sdl.Start(*eng));
     }
     void TearDown() override {
-        if (sdl) sdl->Shutdown();
-        sdl.reset();
+        sdl.Stop();
         GuideTest::TearDown();
     }
-    void Expect(const std::string& what, engine::Text* text, double bar) {
-        ASSERT_NE(text, nullptr) << what;
-        ASSERT_TRUE(Active(text)) << what;
-        const contrast::Measure m = contrast::Of(*sdl, *eng, text);
-        EXPECT_GE(m.ratio, bar) << what << " '" << text->text << "': " << m.ratio << ":1, text " << contrast::Hex(m.shown)
-                                << " on " << contrast::Hex(m.under);
-    }
+    void Expect(const std::string& what, engine::Text* text, double bar) { contrast::ExpectReadable(sdl, *eng, what, text, bar); }
     QuendraGame::GuideNumGrid* Find(const std::function<bool(const QuendraGame::GuideNumGrid*)>& pick) {
         for (const auto& row : mgr->GridMatrix())
             for (QuendraGame::GuideNumGrid* c : row)
                 if (c && c->Value() != -1 && pick(c)) return c;
         return nullptr;
     }
-    std::unique_ptr<backend::SdlBackend> sdl;
+    OffscreenRenderer sdl;
 };
 
 TEST_P(GuideContrastTest, DigitsInEveryStateAndTheStepTexts) {

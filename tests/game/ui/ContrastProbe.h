@@ -8,6 +8,9 @@
 #include <string>
 #include <cstdint>
 
+#include <gtest/gtest.h>
+
+#include "frame/OffscreenRenderer.h"
 #include "platform/backend/headless/CanvasSpace.h"
 #include "platform/backend/sdl/FrameRenderer.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -49,18 +52,28 @@ struct Measure {
 };
 
 // The colour the player sees for the text and the colour under it, on the frame the backend draws.
-inline Measure Of(backend::SdlBackend& sdl, engine::Engine& eng, engine::Text* text) {
+inline Measure Of(OffscreenRenderer& sdl, engine::Engine& eng, engine::Text* text) {
     const engine::Color own = text->color();
     const engine::Rect r = backend::CanvasRectOf(text->gameObject());
     text->SetColor(own.WithAlpha(0));
-    sdl.DrawFrame(eng);
+    sdl->DrawFrame(eng);
     text->SetColor(own);
-    auto* f = sdl.frame();
+    auto* f = sdl->frame();
     const int x = static_cast<int>(r.center().x), y = static_cast<int>(r.center().y);
     const engine::Color under = FromPixel(f->PixelAt(x * f->width() / 1080, (1919 - y) * f->height() / 1920));
     const float a = own.a * engine::GroupAlphaOf(text->gameObject());
     const engine::Color shown{own.r * a + under.r * (1 - a), own.g * a + under.g * (1 - a), own.b * a + under.b * (1 - a), 1};
     return {shown, under, Ratio(shown, under)};
+}
+
+// A shown text reaches the bar against what is drawn under it.
+inline void ExpectReadable(OffscreenRenderer& sdl, engine::Engine& eng, const std::string& what, engine::Text* text,
+                           double bar) {
+    ASSERT_NE(text, nullptr) << what;
+    ASSERT_TRUE(text->gameObject()->activeInHierarchy()) << what;
+    const Measure m = Of(sdl, eng, text);
+    EXPECT_GE(m.ratio, bar) << what << " '" << text->text << "': " << m.ratio << ":1, text " << Hex(m.shown) << " on "
+                            << Hex(m.under);
 }
 
 }  // namespace contrast

@@ -1,7 +1,6 @@
 // Every text of the game screen against what is drawn under it, in both skins: the digits of a cell in
 // each of its states, the top bar, the counts, the bubbles, the banners and the floating score. Live
 // digits and captions reach the guidelines' bars; a cleared digit stays drawn but faded below them.
-#include <cstdlib>
 #include <functional>
 
 #include "ContrastProbe.h"
@@ -18,36 +17,23 @@ namespace {
 class ContrastTest : public ScreenTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ScreenTest::SetUp();
-        backend::SdlOptions o;
-        o.offscreen = true;
-        o.audio = false;
-        sdl = std::make_unique<backend::SdlBackend>(o);
-        ASSERT_TRUE(sdl->Init(*eng));
+        ASSERT_TRUE(sdl.Start(*eng));
         user->SetDarkMode(GetParam());
         user->SetHintItemNum(3);
     }
     void TearDown() override {
-        if (sdl) sdl->Shutdown();
-        sdl.reset();
+        sdl.Stop();
         ScreenTest::TearDown();
     }
-    void Expect(const char* what, engine::Text* text, double bar) {
-        ASSERT_NE(text, nullptr) << what;
-        ASSERT_TRUE(Active(text)) << what;
-        const contrast::Measure m = contrast::Of(*sdl, *eng, text);
-        EXPECT_GE(m.ratio, bar) << what << " '" << text->text << "': " << m.ratio << ":1, text " << contrast::Hex(m.shown)
-                                << " on " << contrast::Hex(m.under);
-    }
+    void Expect(const std::string& what, engine::Text* text, double bar) { contrast::ExpectReadable(sdl, *eng, what, text, bar); }
     NumGrid* FindCell(const std::function<bool(const NumGrid*)>& pick) {
         for (const auto& row : game->GridMatrix())
             for (NumGrid* c : row)
                 if (c && pick(c)) return c;
         return nullptr;
     }
-    std::unique_ptr<backend::SdlBackend> sdl;
+    OffscreenRenderer sdl;
 };
 
 TEST_P(ContrastTest, DigitsInEveryStateOfACell) {
@@ -61,7 +47,7 @@ TEST_P(ContrastTest, DigitsInEveryStateOfACell) {
     ASSERT_NE(hinted, nullptr);
     NumGrid* plain = FindCell([](const NumGrid* c) { return c->IsLive() && !c->IsHintState(); });
     ASSERT_NE(plain, nullptr);
-    const contrast::Measure live = contrast::Of(*sdl, *eng, plain->num);
+    const contrast::Measure live = contrast::Of(sdl, *eng, plain->num);
     EXPECT_GE(live.ratio, contrast::kLarge) << "digit: text " << contrast::Hex(live.shown) << " on " << contrast::Hex(live.under);
     Expect("hinted digit", hinted->num, contrast::kLarge);
 
@@ -72,7 +58,7 @@ TEST_P(ContrastTest, DigitsInEveryStateOfACell) {
     Expect("selected digit", selected->num, contrast::kLarge);
 
     // Cleared digits are meant faded: still drawn, well under a live one.
-    const contrast::Measure cleared = contrast::Of(*sdl, *eng, Cell(2, 0)->num);
+    const contrast::Measure cleared = contrast::Of(sdl, *eng, Cell(2, 0)->num);
     EXPECT_GT(cleared.ratio, 1.05) << contrast::Hex(cleared.shown) << " on " << contrast::Hex(cleared.under);
     EXPECT_LT(cleared.ratio, live.ratio / 2);
 }
