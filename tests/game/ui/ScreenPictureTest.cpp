@@ -183,12 +183,7 @@ TEST_F(ScreenPictureTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEvery
 // its fingertip on the button.
 TEST_F(ScreenPictureTest, TheGuideHandsAreDrawnAboutAsLargeAsTheirButtons) {
     user->SetDarkMode(true);
-    user->SetHintItemNum(2);
-    StartGame();
-    eng->StepSeconds(2.5);
-    CoreGameView* view = Screen();
-    SetBoard({"12.......", "34......."});
-    Quendra::GameFacade::Instance()->SendNotification(Quendra::NotiName::CHECK_HINT_GUIDE);
+    CoreGameView* view = StartHintGuide();
     eng->StepFrames(1);
     auto inkOf = [&](const engine::GameObject* hand) {
         const engine::Rect r = backend::CanvasRectOf(hand);

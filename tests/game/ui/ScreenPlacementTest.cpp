@@ -73,12 +73,7 @@ TEST_F(ScreenPlacementTest, AFloatingScoreStaysOnItsRowAndUnderTheTopBar) {
 }
 
 TEST_F(ScreenPlacementTest, TheGuideHandsAreAsLargeAsTheButtonsTheyPointAt) {
-    user->SetHintItemNum(2);
-    StartGame();
-    eng->StepSeconds(2.5);
-    CoreGameView* view = Screen();
-    SetBoard({"12.......", "34......."});
-    Quendra::GameFacade::Instance()->SendNotification(Quendra::NotiName::CHECK_HINT_GUIDE);
+    CoreGameView* view = StartHintGuide();
     ASSERT_TRUE(Active(view->hintHand));
     Tap(view->hint);
     eng->StepSeconds(2.1);
