@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "events/CalendarUiTypes.h"
 #include "frame/LoadingPage.h"
 #include "frame/ui/UIScriptCommands.h"
 #include "game/guide/GuideUiTypes.h"
@@ -12,6 +13,7 @@
 #include "services/ui/ServicesUiTypes.h"
 #include "lobby/LobbyUiTypes.h"
 #include "platform/backend/headless/Host.h"
+#include "progression/RewardUiTypes.h"
 #include "services/ServicesScriptCommands.h"
 #if QUENDRA_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
@@ -53,6 +55,9 @@ int main(int argc, char** argv) {
     // The tutorial's window types and its script commands.
     Quendra::UI::RegisterGuideTypes();
     Quendra::UI::RegisterGuideScriptCommands();
+    // The daily challenge's screens, the daily rewards and the awards gallery.
+    Quendra::UI::RegisterCalendarUiTypes();
+    Quendra::UI::RegisterRewardUiTypes();
     if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

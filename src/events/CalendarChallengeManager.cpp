@@ -1,5 +1,6 @@
 #include "CalendarChallengeManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "events/RecordJson.h"
@@ -11,6 +12,12 @@ CalendarChallengeStruct::CalendarChallengeStruct(const std::string& key)
     : dateKey(key), targetScore(GameManager::Instance()->GetChallengeTarget()), matrixData(GridRows{}) {}
 
 void CalendarChallengeStruct::UpdateChallengeState(bool completed, const GameProgress& progress) {
+    if (isCompleted) {
+        // A won date keeps its crown and its best score, and has no board to keep.
+        earnScore = std::max(earnScore, progress.score);
+        matrixData.reset();
+        return;
+    }
     detail::TakeProgress(*this, progress, completed);
 }
 
@@ -53,6 +60,32 @@ CalendarChallengeStruct* CalendarChallengeManager::GetCalendarChallengeStruct(co
     return it == mCalendarData.end() ? nullptr : &it->second;
 }
 
+bool CalendarChallengeManager::IsCompleted(const Quendra::TimeTool::Date& date) {
+    const CalendarChallengeStruct* record = GetCalendarChallengeStruct(date);
+    return record && record->isCompleted;
+}
+
+bool CalendarChallengeManager::TodayIsCompleted() { return IsCompleted(Quendra::TimeTool::GetDate()); }
+
+CalendarChallengeStruct* CalendarChallengeManager::GenerateChallenge() {
+    if (!mHasEnterDate) {
+        std::fprintf(stderr, "CalendarChallengeManager: no date entered\n");
+        return nullptr;
+    }
+    const std::string key = GetDataKey(*mHasEnterDate);
+    if (CalendarChallengeStruct* record = GetCalendarChallengeStruct(key)) return record;
+    return AddCalendarChallenge(key, CalendarChallengeStruct(key));
+}
+
+std::int32_t CalendarChallengeManager::GetCompletedNum(std::int32_t year, std::int32_t month) {
+    if (month < 1 || month > 12) return 0;
+    std::int32_t n = 0;
+    const std::int32_t days = Quendra::TimeTool::GetDays(year, month);
+    for (std::int32_t day = 1; day <= days; ++day)
+        if (IsCompleted({year, month, day})) ++n;
+    return n;
+}
+
 CalendarChallengeStruct* CalendarChallengeManager::GetSelectDateCalendarChallengeStruct() {
     return mHasEnterDate ? GetCalendarChallengeStruct(GetDataKey(*mHasEnterDate)) : nullptr;
 }
@@ -70,11 +103,6 @@ void CalendarChallengeManager::Save(bool isCompleted) {
     if (!record) return;
     record->UpdateChallengeState(isCompleted, GameManager::Instance()->Progress());
     save::SaveFile::Save(SAVE_KEY, mCalendarData, mChallengeSaveSetting);
-}
-
-bool CalendarChallengeManager::TodayIsCompleted() {
-    const CalendarChallengeStruct* today = GetCalendarChallengeStruct(GetDataKey(Quendra::TimeTool::GetDate()));
-    return today && today->IsCompleted();
 }
 
 }  // namespace QuendraGame

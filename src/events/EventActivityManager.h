@@ -7,6 +7,7 @@
 
 #include "frame/Singleton.h"
 #include "events/RecordJson.h"
+#include "events/UnlockCardParam.h"
 #include "game/GameRecords.h"
 #include "platform/engine/Sprite.h"
 #include "platform/save/SaveFile.h"
@@ -89,6 +90,9 @@ public:
     void CheckCurEventParam();
     // The running event's home entry picture; none without one.
     engine::SpritePtr GetEventEntryIcon();
+    // forward: card name -> the unlocked card, in the map's order; filled by the card store.
+    const std::map<std::string, UnlockCardParam>& AllUnlockCardData() const { return mAllUnlockCardData; }
+    std::map<std::string, UnlockCardParam>& MutableAllUnlockCardData() { return mAllUnlockCardData; }
 
     // Every SaveEventProgData call's argument, in order.
     const std::vector<bool>& SaveCalls() const { return mSaveCalls; }
@@ -102,6 +106,7 @@ private:
     std::int32_t curEventLevelIdId = -1;
     std::optional<EventParam> mCurEventParam;
     std::vector<bool> mSaveCalls;
+    std::map<std::string, UnlockCardParam> mAllUnlockCardData;
 };
 
 }  // namespace QuendraGame

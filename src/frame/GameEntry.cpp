@@ -11,6 +11,7 @@
 #include "platform/engine/TypeRegistry.h"
 #include "profile/UserProxy.h"
 #include "progression/DailyBonusManager.h"
+#include "progression/WheelView.h"
 #include "services/NativeManager.h"
 #include "ui/UIManager.h"
 
@@ -47,8 +48,8 @@ void GameEntry::PopWindow() {
 }
 
 void GameEntry::PopWheelOrEvent() {
-    UserProxy* user = GameFacade::Instance() ? GameFacade::Instance()->UserProxy() : nullptr;
-    if (user && user->UsedWheelCount() <= 0) {
+    // The saved count alone would keep the wheel away on a new day until it is opened.
+    if (UI::WheelView::IsSpinDue()) {
         UI::UIManager* ui = UI::UIManager::Instance();
         // The wheel runs the event pair itself when it closes.
         if (UI::UIWindowBase* wheel = ui ? ui->OpenUIWindow(WHEEL_VIEW, true) : nullptr) {

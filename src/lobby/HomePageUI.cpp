@@ -24,6 +24,7 @@
 #include "platform/tween/Shortcuts.h"
 #include "platform/tween/UiTweens.h"
 #include "profile/UserProxy.h"
+#include "progression/WheelView.h"
 #include "services/GameAdsManager.h"
 #include "services/GameLogManager.h"
 
@@ -127,8 +128,7 @@ void HomePageUI::UpdateChallengeRedTips() {
 }
 
 void HomePageUI::UpdateWheelTips() {
-    const UserProxy* user = Profile();
-    SetActive(wheelTips, user && user->UsedWheelCount() <= 0);
+    SetActive(wheelTips, Profile() && WheelView::IsSpinDue());
 }
 
 void HomePageUI::UpdateAwardRedTip() {

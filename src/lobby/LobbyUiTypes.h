@@ -3,25 +3,13 @@
 #include <string>
 
 #include "frame/QuendraAPIExtension.h"
+#include "frame/ui/ClickBinding.h"
 #include "platform/engine/ui/Button.h"
 
 namespace Quendra::UI {
 
 // The home page, settings, exit confirmation and shop windows with their mediators and rows.
 void RegisterLobbyUiTypes();
-
-// Binds a button of a window to one of its actions through the click stream with the click sound;
-// the binding ends with the window's object.
-template <class W>
-void BindClick(W* view, engine::Button* button, void (W::*action)()) {
-    if (!view || !button) return;
-    engine::Weak<W> weak(view);
-    QuendraAPIExtension::OnPointerWithSoundClickAsObservable(button)
-        .Subscribe([weak, action](const engine::PointerEventData&) {
-            if (W* v = weak.get()) (v->*action)();
-        })
-        .AddTo(view->gameObject());
-}
 
 // Recolours every text under root whose object has the given name, for the skin.
 inline void ColourTexts(engine::GameObject* root, const std::string& name, engine::Color dark, engine::Color light, bool isDark) {

@@ -116,6 +116,8 @@ void ChapRewardUI::OnClose() {
 
 void ChapRewardUI::OnRefresh(const UIObjs& args) {
     UIWindowBase::OnRefresh(args);
+    const bool paidByOpener = sShowWithoutGrant;
+    sShowWithoutGrant = false;
     const RewardDataWrapper* bundle = args.empty() ? nullptr : std::any_cast<RewardDataWrapper>(&args[0]);
     if (!bundle) {
         std::fprintf(stderr, "ChapRewardUI: refreshed without a reward bundle\n");
@@ -132,7 +134,7 @@ void ChapRewardUI::OnRefresh(const UIObjs& args) {
     if (args.size() == 3)
         if (const auto* cb = std::any_cast<CloseCallback>(&args[2])) mCloseCallback = *cb;
     mData = *bundle;
-    Grant();
+    if (!paidByOpener) Grant();
     ShowRewardInfo();
 }
 

@@ -66,6 +66,10 @@ public:
     void EnterAnim(UIAnimCallBack animComplete, UICallBack callBack, UIObjs objs) override;
     void ExitAnim(UIAnimCallBack animComplete, UICallBack callBack, UIObjs objs) override;
 
+    // The next refresh shows its bundle without granting it: the opener has paid it already (the lucky
+    // wheel pays at its landing, so a prize is never lost to the pop-up's delay).
+    static void ShowNextWithoutGrant(bool on = true) { sShowWithoutGrant = on; }
+
     // "just.receove.by.chap.reward": grants the bundle again and shows it doubled.
     void ReceiveTwiceRewardHandler();
     void ShowRewardInfo();
@@ -84,6 +88,7 @@ private:
     void KillLoops();
     void StartFloats();
     std::vector<tween::Tween> mLoops;
+    static inline bool sShowWithoutGrant = false;
 };
 
 class ChapRewardUIMediator : public mvc::Mediator {

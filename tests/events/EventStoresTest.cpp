@@ -71,10 +71,13 @@ TEST_F(EventStoresTest, SavingTheEnteredDateTakesTheRunningGameAndCompletesAtThe
     EXPECT_EQ(stored->targetScore, 100);
     EXPECT_TRUE(stored->isCompleted);
     EXPECT_FALSE(stored->matrixData.has_value());
-    // A later save with a lower score clears the completion again.
+    // A later save with a lower score (a fresh run's score of 0) keeps the crown, the best score and no board.
     calendar->SetHasEnterDate(Quendra::TimeTool::Date(2025, 3, 7));
     calendar->Save(false);
-    EXPECT_FALSE(calendar->GetSelectDateCalendarChallengeStruct()->isCompleted);
+    const CalendarChallengeStruct* again = calendar->GetSelectDateCalendarChallengeStruct();
+    EXPECT_TRUE(again->isCompleted);
+    EXPECT_EQ(again->earnScore, 100);
+    EXPECT_FALSE(again->matrixData.has_value());
     EXPECT_EQ(calendar->SaveCalls(), std::vector<bool>{false});
 }
 

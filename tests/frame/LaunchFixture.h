@@ -14,6 +14,7 @@
 
 #include "FrameFixture.h"
 #include "NoteProbe.h"
+#include "events/CalendarUiTypes.h"
 #include "frame/EventManager.h"
 #include "frame/ForwardCalls.h"
 #include "frame/FrameTypes.h"
@@ -30,6 +31,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/mvc/Mediator.h"
 #include "profile/UserProxy.h"
+#include "progression/RewardUiTypes.h"
 
 namespace launchtest {
 
@@ -55,6 +57,8 @@ protected:
         Quendra::RegisterFrameTypes();
         Quendra::UI::RegisterGameUiTypes();
         Quendra::UI::RegisterLobbyUiTypes();
+        Quendra::UI::RegisterCalendarUiTypes();
+        Quendra::UI::RegisterRewardUiTypes();
         bundle::BundleManager::Instance().Init(bundleDir);
         bundle::BundleManager::Instance().ClearCache();
         engine::EventSystem::Current();
@@ -88,10 +92,18 @@ protected:
         Quendra::ForwardCalls::Clear();
         Launch();
     }
-    // A player past the tutorial: the first launch's profile with the first-run flag cleared.
+    // Today's bonus claimed and a spin used: the start-up chain opens no pop-up over the home page.
+    static void TakeTodaysRewards(Quendra::UserProxy& u) {
+        u.SetLastGetDailyBonusTime(kNow);
+        u.SetLastOpenWheelTime(kNow);
+        u.SetUsedWheelCount(1);
+    }
+    // A player past the tutorial who has taken today's rewards: the first launch's profile with the
+    // first-run flag cleared, then the test's changes.
     void LaunchPastTutorial(std::function<void(Quendra::UserProxy&)> profile = {}, std::function<void()> between = {}) {
         Launch();
         user->SetFirstEnterGame(false);
+        TakeTodaysRewards(*user);
         if (profile) profile(*user);
         Restart(std::move(between));
     }

@@ -5,15 +5,17 @@
 #include "frame/ConstDefine.h"
 #include "frame/GameEntry.h"
 #include "frame/NotiName.h"
-#include "frame/ui/UIWindowFields.h"
 #include "lobby/HomePageUI.h"
-#include "platform/engine/TypeRegistry.h"
+#include "progression/DailyBonusGetView.h"
 #include "progression/DailyBonusManager.h"
+#include "progression/WheelView.h"
 
 namespace launchtest {
 namespace {
 
+using Quendra::UI::DailyBonusGetView;
 using Quendra::UI::HomePageUI;
+using Quendra::UI::WheelView;
 using Quendra::UI::UIObjs;
 
 TEST_F(LaunchTest, TheLoadingScreenShowsUntilTheChainEndsThenHandsOverOnce) {
@@ -58,13 +60,16 @@ TEST_F(LaunchTest, AFirstRunRequestsTheTutorialAndNoPopUp) {
     Launch();
     EXPECT_EQ(guideStarts, 1);
     EXPECT_TRUE(user->FirstEnterGame()) << "only the tutorial clears the flag";
-    EXPECT_EQ(Calls("DailyBonusManager.CheckDailyBonus"), 0);
+    EXPECT_TRUE(Parlow::Scripts::Game::DailyBonusManager::Instance()->CheckDailyBonus()) << "a bonus is due";
+    EXPECT_FALSE(IsOpen(DailyBonusGetView::kFullClassName));
+    EXPECT_FALSE(IsOpen(WheelView::kFullClassName));
     EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 0);
 }
 
 TEST_F(LaunchTest, ARegistrationBeforeTheTutorialGetsItOnceThenTheHomePage) {
     Launch();
     user->SetRegTimeStamp(Quendra::GameEntry::LEGACY_REG_TIME_STAMP);
+    TakeTodaysRewards(*user);
     Restart();
     EXPECT_EQ(guideStarts, 1);
     EXPECT_FALSE(user->FirstEnterGame());
@@ -75,86 +80,77 @@ TEST_F(LaunchTest, ARegistrationBeforeTheTutorialGetsItOnceThenTheHomePage) {
     EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 1);
 }
 
-// Stand-ins for the chain's pop-ups, which keep what they were refreshed with.
-class ChainBonusView : public Quendra::UI::UIWindowBase {
-public:
-    QUENDRA_WINDOW("Quendra.UI.DailyBonusGetView")
-    void OnRefresh(const UIObjs& args) override { refreshed = args; }
-    UIObjs refreshed;
-};
-class ChainWheelView : public Quendra::UI::UIWindowBase {
-public:
-    QUENDRA_WINDOW("Quendra.UI.WheelView")
-    void OnRefresh(const UIObjs& args) override { refreshed = args; }
-    UIObjs refreshed;
-};
-
+// The chain on the game's own pop-ups: the daily bonus when one is due, else the wheel when no spin was
+// used today, else the event pair.
 class PopChainTest : public LaunchTest {
 protected:
-    // The stand-ins, unless the game's own windows of these names are built in.
-    bool UseStandIns() {
-        static bool registeredHere = false;
-        auto& reg = engine::TypeRegistry::Instance();
-        if (reg.Find("Quendra.UI.DailyBonusGetView") && !registeredHere) return false;
-        Quendra::UI::RegisterWindowType<ChainBonusView>();
-        Quendra::UI::RegisterWindowType<ChainWheelView>();
-        registeredHere = true;
-        for (const char* name : {"prefab_daily_bonus_get_view", "prefab_wheel_view"}) {
-            const std::string cls = std::string(name) == "prefab_wheel_view" ? "WheelView" : "DailyBonusGetView";
-            std::ofstream(bundleDir + "/Assets/Game/GameRes/Prefabs/UI/" + name + ".prefab")
-                << R"({"name": ")" << cls << R"(", "components": [{"type": "Quendra.UI.)" << cls << R"(", "uiType": "PopUp"}]})";
-        }
-        return true;
+    static constexpr std::int64_t kYesterday = kNow - 86400;
+    struct Profile {
+        std::int64_t lastBonus, lastWheel;
+        int usedWheel;
+    };
+    void LaunchWith(const Profile& p) {
+        LaunchPastTutorial([p](Quendra::UserProxy& u) {
+            u.SetLastGetDailyBonusTime(p.lastBonus);
+            u.SetLastOpenWheelTime(p.lastWheel);
+            u.SetUsedWheelCount(p.usedWheel);
+        });
     }
 };
 
-TEST_F(PopChainTest, WithoutThePopUpsTheChainGoesOnToTheEventPair) {
+TEST_F(PopChainTest, OnePopUpOpensAtATimeAndWithoutOneTheEventPairRuns) {
     struct Case {
-        bool bonusDue;
-        int usedWheel;
+        const char* what;
+        Profile profile;
+        bool bonusDue, spinDue;
     };
-    LaunchPastTutorial();
-    for (const Case c : {Case{true, 0}, Case{false, 0}, Case{false, 1}}) {
-        SCOPED_TRACE(std::to_string(c.bonusDue) + "/" + std::to_string(c.usedWheel));
-        user->SetUsedWheelCount(c.usedWheel);
-        Parlow::Scripts::Game::DailyBonusManager::Instance()->SetDueForTests(c.bonusDue);
-        Quendra::ForwardCalls::Clear();
-        Quendra::GameEntry::Instance()->PopWindow();
-        // A window that cannot open counts as closed at once.
-        EXPECT_EQ(Calls("DailyBonusManager.CheckDailyBonus"), 1);
-        EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 1);
-        EXPECT_EQ(Calls("EventActivityManager.PopEventStartView"), 1) << "no ended event settled";
+    for (const Case& c : {Case{"never claimed, a spin used today", {0, kNow, 1}, true, false},
+                          Case{"claimed yesterday, a spin used yesterday", {kYesterday, kYesterday, 2}, true, true},
+                          Case{"six spins used yesterday", {kNow, kYesterday, 6}, false, true},
+                          Case{"wheel never opened", {kNow, 0, 0}, false, true},
+                          Case{"opened today, nothing spun", {kNow, kNow, 0}, false, true},
+                          Case{"a spin used today", {kNow, kNow, 1}, false, false}}) {
+        SCOPED_TRACE(c.what);
+        LaunchWith(c.profile);
+        const bool eventPair = !c.bonusDue && !c.spinDue;
+        EXPECT_TRUE(IsOpen(HomePageUI::kFullClassName));
+        EXPECT_EQ(IsOpen(DailyBonusGetView::kFullClassName), c.bonusDue);
+        EXPECT_EQ(IsOpen(WheelView::kFullClassName), !c.bonusDue && c.spinDue);
+        EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), eventPair ? 1 : 0);
+        EXPECT_EQ(Calls("EventActivityManager.PopEventStartView"), eventPair ? 1 : 0) << "no ended event settled";
+        EXPECT_EQ(Active(Open<HomePageUI>()->wheelTips), c.spinDue) << "the tip asks the chain's question";
+        TearDown();
+        SetUp();
     }
 }
 
-TEST_F(PopChainTest, TheBonusOpensFirstAndItsCloseLeadsToTheWheelWithTheEventEnd) {
-    if (!UseStandIns()) GTEST_SKIP() << "the chain's own windows are built";
-    LaunchPastTutorial([](Quendra::UserProxy& u) { u.SetUsedWheelCount(0); },
-                       [] { Parlow::Scripts::Game::DailyBonusManager::Instance()->SetDueForTests(true); });
-    auto* bonus = Open<ChainBonusView>();
+TEST_F(PopChainTest, TheClaimedBonusLeadsToTheWheelWhoseCloseRunsTheEventPair) {
+    LaunchWith({0, 0, 0});
+    auto* bonus = Open<DailyBonusGetView>();
     ASSERT_NE(bonus, nullptr);
-    EXPECT_FALSE(IsOpen(ChainWheelView::kFullClassName)) << "one pop-up at a time";
-    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 0);
-    ASSERT_EQ(bonus->refreshed.size(), 1u);
-    auto* next = std::any_cast<std::function<void()>>(&bonus->refreshed[0]);
-    ASSERT_NE(next, nullptr);
-    (*next)();  // what the bonus window runs when it closes
-    auto* wheel = Open<ChainWheelView>();
-    ASSERT_NE(wheel, nullptr);
-    ASSERT_EQ(wheel->refreshed.size(), 1u);
-    EXPECT_EQ(std::any_cast<std::string>(wheel->refreshed[0]), "pop_event_end");
-    // The wheel runs the event pair when it closes; the chain does not.
-    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 0);
-}
-
-TEST_F(PopChainTest, ASpinUsedTodaySkipsTheWheel) {
-    if (!UseStandIns()) GTEST_SKIP() << "the chain's own windows are built";
-    LaunchPastTutorial([](Quendra::UserProxy& u) { u.SetUsedWheelCount(1); });
-    EXPECT_TRUE(IsOpen(HomePageUI::kFullClassName));
-    EXPECT_FALSE(IsOpen(ChainBonusView::kFullClassName));
-    EXPECT_FALSE(IsOpen(ChainWheelView::kFullClassName));
+    eng->StepSeconds(1.0);
+    Tap(bonus->claim);
+    eng->StepSeconds(1.0);
+    EXPECT_FALSE(IsOpen(DailyBonusGetView::kFullClassName));
+    auto* wheel = Open<WheelView>();
+    ASSERT_NE(wheel, nullptr) << "the bonus's close opens the wheel";
+    EXPECT_TRUE(wheel->mPopEventEnd);
+    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 0) << "the wheel runs the event pair, not the chain";
+    eng->StepSeconds(1.0);
+    Tap(wheel->closeBtn);
+    eng->StepSeconds(1.0);
+    EXPECT_FALSE(IsOpen(WheelView::kFullClassName));
     EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 1);
     EXPECT_EQ(Calls("EventActivityManager.PopEventStartView"), 1);
+    // Opened again from the home page, its close runs nothing more.
+    Tap(Open<HomePageUI>()->wheelBtn);
+    eng->StepSeconds(1.0);
+    wheel = Open<WheelView>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_FALSE(wheel->mPopEventEnd);
+    Tap(wheel->closeBtn);
+    eng->StepSeconds(1.0);
+    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 1);
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include "frame/NotiName.h"
 #include "game/StatisticManager.h"
 #include "game/ui/CoreGameView.h"
+#include "events/CalendarChallengeView.h"
 #include "lobby/ConfirmExit.h"
 #include "lobby/HomePageUI.h"
 #include "lobby/SettingViewUI.h"
+#include "progression/AwardsView.h"
 #include "progression/ShopView.h"
+#include "progression/WheelView.h"
 #include "platform/engine/UrlOpener.h"
 #include "services/AdsManager.h"
 #include "services/GameAdsManager.h"
@@ -20,9 +23,12 @@
 namespace launchtest {
 namespace {
 
+using Quendra::UI::AwardsView;
+using Quendra::UI::CalendarChallengeView;
 using Quendra::UI::ConfirmExit;
 using Quendra::UI::HomePageUI;
 using Quendra::UI::SettingViewUI;
+using Quendra::UI::WheelView;
 using Quendra::UI::ShopView;
 
 class LobbyTest : public LaunchTest {
@@ -48,14 +54,26 @@ TEST_F(LobbyTest, NewGameStartsANormalGameAndClosesTheHomePage) {
     EXPECT_EQ(game->GameType(), QuendraGame::GameType::Normal);
 }
 
-TEST_F(LobbyTest, EntriesWhoseWindowsCannotOpenKeepThePlayerHome) {
+TEST_F(LobbyTest, TheEntriesOpenTheCalendarInPlaceOfTheHomePageAndTheWheelAndGalleryOverIt) {
     LaunchPastTutorial([](Quendra::UserProxy& u) { u.SetPassStageNum(2); });
-    HomePageUI* home = Home();
-    ASSERT_TRUE(Active(home->challengeBtn));
-    for (engine::Button* entry : {home->challengeBtn, home->wheelBtn, home->archieveBtn}) {
-        Tap(entry);
+    struct Case {
+        engine::Button* HomePageUI::*entry;
+        const char* opens;
+        bool homeStays;
+    };
+    for (const Case& c : {Case{&HomePageUI::challengeBtn, CalendarChallengeView::kFullClassName, false},
+                          Case{&HomePageUI::wheelBtn, WheelView::kFullClassName, true},
+                          Case{&HomePageUI::archieveBtn, AwardsView::kFullClassName, true}}) {
+        SCOPED_TRACE(c.opens);
+        ASSERT_NE(Home(), nullptr);
+        Tap(Home()->*c.entry);
         Settle();
-        EXPECT_TRUE(IsOpen(HomePageUI::kFullClassName)) << entry->gameObject()->name();
+        EXPECT_TRUE(IsOpen(c.opens));
+        EXPECT_EQ(IsOpen(HomePageUI::kFullClassName), c.homeStays);
+        Back();
+        Settle();
+        EXPECT_FALSE(IsOpen(c.opens));
+        EXPECT_TRUE(IsOpen(HomePageUI::kFullClassName)) << "the back key returns home";
         EXPECT_EQ(ui->GetOpenedUIs(), 1);
     }
 }

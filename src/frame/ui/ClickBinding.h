@@ -5,10 +5,10 @@
 namespace Quendra::UI {
 
 // Binds a button's click stream (with the click sound) to an action of the view, for as long as the
-// view's object lives; the action is not run once the view is gone.
+// view's object lives; the action is not run once the view is gone. A window without the button binds nothing.
 template <class V>
 void BindClick(V* view, engine::Button* button, void (V::*action)()) {
-    if (!view) return;
+    if (!view || !button) return;
     engine::Weak<V> weak(view);
     QuendraAPIExtension::OnPointerWithSoundClickAsObservable(button)
         .Subscribe([weak, action](const engine::PointerEventData&) {

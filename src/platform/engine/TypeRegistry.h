@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Object.h"
+#include "Material.h"
 #include "Sprite.h"
 
 namespace engine {
@@ -110,6 +111,22 @@ struct FieldTraits<SpritePtr> {
         if (!v.is_object() || !v.contains("sprite")) { ctx.Error("field '" + field + "': expected {atlas, sprite}"); return; }
         member = ctx.ResolveSprite(text("atlas"), text("sprite"));
         if (!member) ctx.Error("field '" + field + "': sprite '" + text("sprite") + "' not found");
+    }
+};
+
+// A material: {"name": "...", "greyscale": true}; null for none.
+template <>
+struct FieldTraits<MaterialPtr> {
+    static void Set(MaterialPtr& member, const nlohmann::json& v, FieldContext& ctx, const std::string& field) {
+        if (v.is_null()) { member = nullptr; return; }
+        if (!v.is_object()) { ctx.Error("field '" + field + "': expected {name, greyscale}"); return; }
+        auto m = std::make_shared<Material>();
+        if (auto it = v.find("name"); it != v.end() && it->is_string()) m->name = it->template get<std::string>();
+        if (auto it = v.find("greyscale"); it != v.end()) {
+            if (!it->is_boolean()) { ctx.Error("field '" + field + "': greyscale is true or false"); return; }
+            m->greyscale = it->template get<bool>();
+        }
+        member = std::move(m);
     }
 };
 

@@ -5,9 +5,11 @@
 #include <set>
 #include <sstream>
 
+#include "ScreenFixture.h"
+#include "events/CalendarUiTypes.h"
 #include "game/guide/GuideUiTypes.h"
 #include "lobby/LobbyUiTypes.h"
-#include "ScreenFixture.h"
+#include "progression/RewardUiTypes.h"
 #include "services/ui/ServicesUiTypes.h"
 
 namespace screentest {
@@ -21,6 +23,8 @@ void RegisterEveryWindowType() {
     Quendra::UI::RegisterGameUiTypes();
     Quendra::UI::RegisterServicesUiTypes();
     Quendra::UI::RegisterLobbyUiTypes();
+    Quendra::UI::RegisterCalendarUiTypes();
+    Quendra::UI::RegisterRewardUiTypes();
     Quendra::UI::RegisterGuideTypes();
 }
 

@@ -65,6 +65,7 @@ void UiFields(const engine::GameObject& go, nlohmann::ordered_json& e) {
     if (auto* text = go.GetComponent<engine::Text>()) e["text"] = text->text;
     if (auto* image = go.GetComponent<engine::Image>()) {
         e["sprite"] = image->sprite() ? nlohmann::ordered_json(image->sprite()->name) : nlohmann::ordered_json();
+        if (image->material() && image->material()->greyscale) e["greyscale"] = true;
         if (image->type == engine::ImageType::Filled || image->fillAmount() != 1) e["fillAmount"] = Round2(image->fillAmount());
     }
     if (graphic) e["color"] = Hex(graphic->color());

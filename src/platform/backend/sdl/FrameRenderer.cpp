@@ -650,8 +650,30 @@ void FrameRenderer::QueueGeometry(SDL_Texture* tex, const SDL_Vertex* verts, int
     mCmds.push_back(cmd);
 }
 
+namespace {
+engine::Color Grey(const engine::Color& c) {
+    const float y = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return {y, y, y, c.a};
+}
+}  // namespace
+
 void FrameRenderer::DrawImage(const ImageDraw& d) {
     if (!mFrame || d.color.a <= 0 || d.rect.width <= 0 || d.rect.height <= 0) return;
+    if (d.greyscale) {
+        ImageDraw g = d;
+        g.greyscale = false;
+        const bool shaded = d.sprite && d.sprite->shape != engine::SpriteShape::Picture;
+        if (shaded) {
+            auto s = std::make_shared<engine::Sprite>(*d.sprite);
+            s->fill = Grey(s->fill);
+            s->outlineColor = Grey(s->outlineColor);
+            s->glyphColor = Grey(s->glyphColor);
+            g.sprite = std::move(s);
+        }
+        g.color = Grey(d.color);
+        DrawImage(g);
+        return;
+    }
     if (!Finite(d.toScreen, d.rect)) return;
     const Fill& f = d.fill;
     if (f.kind != FillKind::None && f.amount <= 0) return;

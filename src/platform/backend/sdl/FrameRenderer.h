@@ -40,6 +40,9 @@ struct ImageDraw {
     engine::Rect uvRect{0, 0, 1, 1};           // of the texture, origin bottom-left
     engine::Color color = engine::Color::White();  // own colour with the group alpha folded in
     Fill fill;
+    // Drawn in shades of grey: the colour and a drawn sprite's colours become their luminance
+    // (pictures keep their pixels, only tinted grey).
+    bool greyscale = false;
 };
 
 // Nine anchors in reading order: 0 upper-left ... 8 lower-right.

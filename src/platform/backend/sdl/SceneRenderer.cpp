@@ -114,6 +114,7 @@ void SceneRenderer::Draw(engine::Engine& eng, FrameRenderer& frame) {
                 d.rect = item.rect;
                 d.sprite = img->sprite();
                 d.color = img->color().WithAlpha(item.alpha);
+                d.greyscale = img->material() && img->material()->greyscale;
                 if (img->type == engine::ImageType::Filled)
                     d.fill = {KindOf(img->fillMethod), img->fillOrigin, img->fillClockwise, img->fillAmount()};
                 if (img->preserveAspect && d.sprite) d.rect = KeepAspect(d.rect, SpriteAspect(*d.sprite));

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/engine/Material.h"
 #include "platform/engine/Sprite.h"
 #include "platform/engine/ui/Graphic.h"
 
@@ -26,6 +27,10 @@ public:
     bool fillCenter = true;
     bool preserveAspect = false;
 
+    // Null draws the sprite as it is.
+    MaterialPtr material() const { return mMaterial; }
+    void SetMaterial(MaterialPtr m) { mMaterial = std::move(m); }
+
     float fillAmount() const { return mFillAmount; }
     void SetFillAmount(float v);
 
@@ -37,6 +42,7 @@ public:
 
 private:
     SpritePtr mSprite;
+    MaterialPtr mMaterial;
     float mFillAmount = 1;
 };
 

@@ -238,6 +238,11 @@ void RegisterUiComponents() {
             FieldTraits<SpritePtr>::Set(s, v, ctx, "sprite");
             img.SetSprite(s);
         });
+        b.Setter("material", [](Image& img, const json& v, FieldContext& ctx) {
+            MaterialPtr m;
+            FieldTraits<MaterialPtr>::Set(m, v, ctx, "material");
+            img.SetMaterial(m);
+        });
         Enum(b, "type", &Image::type,
              EnumNames<ImageType>{{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Tiled", ImageType::Tiled}, {"Filled", ImageType::Filled}});
         Enum(b, "fillMethod", &Image::fillMethod,

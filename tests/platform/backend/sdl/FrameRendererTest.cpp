@@ -357,3 +357,28 @@ TEST_F(FrameRendererTest, BrokenTransformsAndHugeShapesDrawNothingAndDoNotCrash)
     r.DrawImage(big);
     EXPECT_TRUE(NearRgb(At(100, 100), 0x00ff00)) << Hex(At(100, 100));
 }
+
+TEST_F(FrameRendererTest, GreyscaleDrawsEachColourAsItsLuminance) {
+    // A red circle with a green outline and a plain blue rect, both drawn in grey; a coloured twin beside.
+    auto circle = Shape(engine::SpriteShape::Circle, Color(1, 0, 0));
+    auto withOutline = std::make_shared<engine::Sprite>(*circle);
+    withOutline->outlineWidth = 10;
+    withOutline->outlineColor = Color(0, 1, 0);
+    for (bool grey : {true, false}) {
+        ImageDraw d = Solid({grey ? 0.0f : 100.0f, 100, 100, 100}, Color::White());
+        d.sprite = withOutline;
+        d.greyscale = grey;
+        r.DrawImage(d);
+    }
+    ImageDraw plain = Solid({0, 0, 100, 100}, Color(0, 0, 1));
+    plain.greyscale = true;
+    r.DrawImage(plain);
+    const int red = static_cast<int>(0.299f * 255 + 0.5f), green = static_cast<int>(0.587f * 255 + 0.5f);
+    const int blue = static_cast<int>(0.114f * 255 + 0.5f);
+    const auto grey = [](int y) { return static_cast<std::uint32_t>((y << 16) | (y << 8) | y); };
+    EXPECT_TRUE(NearRgb(At(50, 150), grey(red), 3)) << Hex(At(50, 150));
+    EXPECT_TRUE(NearRgb(At(50, 197), grey(green), 3)) << "the outline: " << Hex(At(50, 197));
+    EXPECT_TRUE(NearRgb(At(150, 150), 0xff0000, 3)) << "the image without the mode keeps its colour: " << Hex(At(150, 150));
+    EXPECT_TRUE(NearRgb(At(50, 50), grey(blue), 3)) << Hex(At(50, 50));
+    EXPECT_TRUE(NearRgb(At(2, 102), kBack)) << "the circle's corner stays clear: " << Hex(At(2, 102));
+}
