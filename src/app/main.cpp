@@ -14,6 +14,7 @@
 #include "lobby/LobbyUiTypes.h"
 #include "platform/backend/headless/Host.h"
 #include "progression/RewardUiTypes.h"
+#include "services/AdScriptCommands.h"
 #include "services/ServicesScriptCommands.h"
 #if QUENDRA_HAVE_SDL
 #include "platform/backend/sdl/SdlBackend.h"
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     // The game screen's window types, and the script commands that start and play a game.
     Quendra::UI::RegisterGameUiTypes();
     Quendra::UI::RegisterGameScriptCommands();
+    // The advertisements' fill and requests.
+    Quendra::RegisterAdScriptCommands();
     // The rating prompt and the consent window.
     Quendra::UI::RegisterServicesUiTypes();
     // The services' script commands (settings for the run).

@@ -6,8 +6,8 @@
 
 namespace Parlow::Scripts::Ads {
 
-// What the game asked of the advertisement entry, in order, for tests to read. Kept beside
-// GameAdsManager rather than in it, so the real manager replaces the stand-in and the record stays.
+// What the game asked of the advertisement entry, in order, before any rule applies, for tests and
+// scripts to read. Kept beside GameAdsManager so the rules stay free of bookkeeping.
 class GameAdsRecorder : public Quendra::Singleton<GameAdsRecorder> {
 public:
     const std::vector<std::string>& InterAdRequests() const { return mInterAdRequests; }

@@ -14,6 +14,7 @@
 #include "lobby/HomePageUI.h"
 #include "platform/save/SaveFile.h"
 #include "platform/notify/LocalNotifications.h"
+#include "services/AdsManager.h"
 #include "services/GameAdsManager.h"
 
 namespace launchtest {
@@ -207,9 +208,10 @@ TEST_F(PauseQuitTest, ChallengeAndEventProgressIsSavedOnPauseOnlyWhileTheirGameR
     EXPECT_TRUE(calendar->SaveCalls().empty());
     // Back in the foreground the ad marks are cleared.
     Parlow::Scripts::Ads::GameAdsManager::Instance()->SetIsRvPlayed(true);
+    Quendra::AdsManager::Instance()->SetShowAdPausedGame();
     eng->SetPaused(false);
     EXPECT_FALSE(Parlow::Scripts::Ads::GameAdsManager::Instance()->IsRvPlayed());
-    EXPECT_EQ(Calls("AdsManager.ResetShowAdPausedGame"), 2);
+    EXPECT_FALSE(Quendra::AdsManager::Instance()->IsShowAdPausedGame());
 }
 
 TEST_F(PauseQuitTest, RemindersAreScheduledOnlyWhenWantedAndAllowed) {

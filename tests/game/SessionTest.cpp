@@ -21,10 +21,7 @@ protected:
         return std::find(r.begin(), r.end(), request) != r.end();
     }
     static std::string Open(const char* cls) { return std::string("open ") + cls; }
-    int AdCount(const std::string& pos) {
-        const auto& r = Ads()->InterAdRequests();
-        return static_cast<int>(std::count(r.begin(), r.end(), pos));
-    }
+    int AdCount(const std::string& pos) { return servicestest::CountOf(Ads()->InterAdRequests(), pos); }
     // A challenge for today with that target, entered as the calendar screen does.
     CalendarChallengeStruct* EnterChallenge(int target) {
         auto* calendar = CalendarChallengeManager::Instance();
@@ -157,7 +154,7 @@ TEST_F(SessionTest, AChallengeGoesOnToItsNextStageWithFiveAdditions) {
 
 TEST_F(SessionTest, AReachedTargetWinsTheChallengeAndSavesItCompleted) {
     ui->ForceUnlockTouch();
-    Quendra::AdsManager::Instance()->SetInterstitialReadyForTests(true);
+    ASSERT_TRUE(servicestest::LoadFormat(*eng, ads::AdFormat::Interstitial));
     CalendarChallengeStruct* record = EnterChallenge(400);
     StartGame(GameType::Challenge);
     SetBoard({"55.......", "12......."});
@@ -366,7 +363,7 @@ TEST_F(SessionTest, LeavingTheGameCancelsItsDelayedSteps) {
     EXPECT_EQ(AdCount("diagonal_show_stage"), 0);
 
     // The challenge win window and its interstitial, with the touch lock they hold.
-    Quendra::AdsManager::Instance()->SetInterstitialReadyForTests(true);
+    ASSERT_TRUE(servicestest::LoadFormat(*eng, ads::AdFormat::Interstitial));
     EnterChallenge(10);
     StartGame(GameType::Challenge);
     SetBoard({"55.......", "123456789"});

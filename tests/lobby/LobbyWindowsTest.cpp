@@ -3,7 +3,9 @@
 
 #include "frame/ConstDefine.h"
 #include "frame/LaunchFixture.h"
+#include "frame/I18N.h"
 #include "frame/NotiName.h"
+#include "frame/ui/CommonTipsDialog.h"
 #include "game/StatisticManager.h"
 #include "game/ui/CoreGameView.h"
 #include "events/CalendarChallengeView.h"
@@ -11,9 +13,12 @@
 #include "lobby/HomePageUI.h"
 #include "lobby/SettingViewUI.h"
 #include "progression/AwardsView.h"
+#include "progression/ChapRewardUI.h"
 #include "progression/ShopView.h"
 #include "progression/WheelView.h"
 #include "platform/engine/UrlOpener.h"
+#include "platform/ads/LocalAdNetwork.h"
+#include "services/AdOverlayView.h"
 #include "services/AdsManager.h"
 #include "services/GameAdsManager.h"
 #include "services/GameAdsRecorder.h"
@@ -226,9 +231,12 @@ TEST_F(LobbyTest, LinksNeedTheirSettingAndTheConsentRegionGetsTheConsentFlow) {
     Tap(settings->privacyBtn);
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("example.invalid"), std::string::npos);
     EXPECT_EQ(engine::UrlOpener::Recorded(), std::vector<std::string>{"https://example.invalid/privacy"});
-    Quendra::AdsManager::Instance()->SetGDPRRegionUserForTests(true);
+    // A player of a consent region gets the ad network's consent flow (here its local dialog).
+    ads::LocalAdNetwork::Of().SetGdprRegion(true);
     Tap(settings->privacyBtn);
-    EXPECT_EQ(Calls("AdsManager.LoadAndShowCmpFlow"), 1);
+    auto* consent = ui->GetUI<Quendra::UI::CommonTipsDialog>();
+    ASSERT_NE(consent, nullptr);
+    EXPECT_EQ(consent->title->text, Quendra::I18N::T("UI_AD_STANDIN_CONSENT_TITLE"));
     EXPECT_EQ(engine::UrlOpener::Recorded().size(), 1u);
     ::unsetenv("QUENDRA_PRIVACY_URL");
     ::unsetenv("XDG_CONFIG_HOME");
@@ -243,8 +251,16 @@ TEST_F(LobbyTest, TheShopOffersHintsAndUndosForARewardedAdvertisement) {
     ASSERT_EQ(shop->items.size(), 2u);
     EXPECT_EQ(shop->scrollView->gameObject()->transform()->sizeDelta(), engine::Vector2(1080, 200 * 9.6f - 420));
     auto* ads = Parlow::Scripts::Ads::GameAdsRecorder::Instance();
-    for (Quendra::UI::ShopRVItem* row : shop->items) Tap(row->watchRv);
+    for (Quendra::UI::ShopRVItem* row : shop->items) {
+        Tap(row->watchRv);
+        // The stand-in ad is on top; closed at once, it pays nothing.
+        auto* overlay = ui->GetUI<Quendra::UI::AdOverlayView>();
+        ASSERT_NE(overlay, nullptr);
+        Tap(overlay->closeButton->gameObject());
+        eng->StepSeconds(1);  // the next one loads
+    }
     EXPECT_EQ(ads->RvAdRequests(), (std::vector<std::string>{"shop_Hint", "shop_Undo"}));
+    EXPECT_EQ(ui->GetUI<Quendra::UI::ChapRewardUI>(), nullptr);
     // A row without an item shows nothing.
     shop->items[0]->rvItemType = Parlow::Scripts::Game::ItemType::None;
     Tap(shop->items[0]->watchRv);

@@ -29,6 +29,9 @@ protected:
         SetNow(static_cast<double>(kAug20));
         Quendra::UI::RegisterCalendarUiTypes();
         Quendra::UI::RegisterRewardUiTypes();
+        // No video plays here: a watched one is stood in by the notification its reward sends.
+        ads::LocalAdNetwork::Of().SetFill(ads::AdFormat::Rewarded, ads::Fill::Empty);
+        ASSERT_FALSE(ads::LocalAdNetwork::Of().IsAdReady(ads::AdFormat::Rewarded));
     }
     template <class W>
     W* OpenWindow(Quendra::UI::UIObjs args = {}) {

@@ -2,6 +2,8 @@
 // game-over; the consent window's text, links and accept; pictures of both windows in both skins.
 #include <gtest/gtest.h>
 
+#include "services/AdsTestSupport.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -139,7 +141,7 @@ protected:
 };
 
 TEST_F(ServicesScreenTest, SecondGameOverOffersTheRatingInsteadOfTheInterstitial) {
-    Quendra::AdsManager::Instance()->SetInterstitialReadyForTests(true);
+    ASSERT_TRUE(servicestest::LoadFormat(*eng, ads::AdFormat::Interstitial));
     user->SetWinCount(1);
     PlayToGameOver();
     ASSERT_TRUE(IsOpen(Quendra::UI::GameWinView::kFullClassName));
@@ -147,8 +149,7 @@ TEST_F(ServicesScreenTest, SecondGameOverOffersTheRatingInsteadOfTheInterstitial
     ASSERT_NE(rate, nullptr);
     EXPECT_EQ(user->WinCount(), 2);
     eng->StepSeconds(3);
-    const auto& ads = Ads()->InterAdRequests();
-    EXPECT_EQ(std::count(ads.begin(), ads.end(), "normal_win"), 0) << "at most one pop-up";
+    EXPECT_EQ(servicestest::CountOf(servicestest::InterAsks(), "normal_win"), 0) << "at most one pop-up";
     EXPECT_NE(rate->title->text, "UI_RATE_TITLE");
 
     Tap(rate->upVoteBtn);
@@ -160,12 +161,11 @@ TEST_F(ServicesScreenTest, SecondGameOverOffersTheRatingInsteadOfTheInterstitial
 }
 
 TEST_F(ServicesScreenTest, FirstGameOverShowsTheInterstitialAndDownVoteOnlyCloses) {
-    Quendra::AdsManager::Instance()->SetInterstitialReadyForTests(true);
+    ASSERT_TRUE(servicestest::LoadFormat(*eng, ads::AdFormat::Interstitial));
     PlayToGameOver();
     EXPECT_FALSE(IsOpen(RateUsView::kFullClassName));
     eng->StepSeconds(2.5);
-    const auto& ads = Ads()->InterAdRequests();
-    EXPECT_EQ(std::count(ads.begin(), ads.end(), "normal_win"), 1);
+    EXPECT_EQ(servicestest::CountOf(servicestest::InterAsks(), "normal_win"), 1);
 
     for (bool viaClose : {false, true}) {
         auto* rate = dynamic_cast<RateUsView*>(ui->OpenUIWindow(RateUsView::kFullClassName, true));

@@ -54,9 +54,10 @@ TEST_F(UIHelperTest, TheShippedConfigurationNamesEveryWindowOnceUnderItsFullName
         EXPECT_TRUE(paths.insert(p.uiTemplatePath).second) << "twice: " << p.uiTemplatePath;
     }
     // The windows of the whole game.
-    EXPECT_EQ(classes.size(), 36u);
+    EXPECT_EQ(classes.size(), 37u);
     for (const char* c : {"Quendra.UI.HomePageUI", "Quendra.UI.CoreGameView", "Quendra.UI.CommonTipsDialog",
-                          "Quendra.UI.CommonFloatTipsUI", "Quendra.UI.GDPRView", "Quendra.UI.CalendarTrophyGetView"})
+                          "Quendra.UI.CommonFloatTipsUI", "Quendra.UI.GDPRView", "Quendra.UI.CalendarTrophyGetView",
+                          "Quendra.UI.AdOverlayView"})
         EXPECT_TRUE(classes.count(c)) << c;
     EXPECT_EQ(UIHelper::GetAssetPathByUIName("Quendra.UI.CommonTipsDialog"),
               std::optional<std::string>("Assets/Game/GameRes/Prefabs/UI/prefab_common_dialog.prefab"));

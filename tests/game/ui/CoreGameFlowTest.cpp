@@ -218,8 +218,7 @@ TEST_F(ScreenTest, GameOverHomeLeavesTheGameAndResetsTheSession) {
     EXPECT_FALSE(IsOpen(kGameOver));
     EXPECT_FALSE(IsOpen(CoreGameView::kFullClassName));
     EXPECT_EQ(game->GameType(), GameType::None);
-    const auto& ads = Ads()->InterAdRequests();
-    EXPECT_NE(std::find(ads.begin(), ads.end(), "game_win_back_to_home"), ads.end());
+    EXPECT_EQ(servicestest::CountOf(servicestest::InterAsks(), "game_win_back_to_home"), 1);
 }
 
 TEST_F(ScreenTest, PauseThenRestartStartsTheSameKindOfGameAgain) {
@@ -261,8 +260,7 @@ TEST_F(ScreenTest, PauseWatchedAdOpensTheRewardPopUpWithTwoUndosAndTwoHints) {
     auto* pause = ui->GetUI<Quendra::UI::PauseView>();
     ASSERT_NE(pause, nullptr);
     Tap(pause->watchRv);
-    const auto& rv = Ads()->RvAdRequests();
-    EXPECT_NE(std::find(rv.begin(), rv.end(), "pause_rv"), rv.end());
+    EXPECT_EQ(servicestest::RvAsks(), std::vector<std::string>{"pause_rv"});
     // The rewarded advertisement has been watched.
     Quendra::GameFacade::Instance()->SendNotification(Quendra::NotiName::PAUSE_RV_ITEM_REWARD);
     auto* reward = ui->GetUI<Quendra::UI::ChapRewardUI>();

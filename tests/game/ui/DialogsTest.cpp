@@ -172,14 +172,18 @@ TEST_F(ScreenTest, GameOverContentFollowsANewBest) {
 }
 
 TEST_F(ScreenTest, GameOverOffersAnInterstitialTwoSecondsLaterUnderATouchLock) {
-    Quendra::AdsManager::Instance()->SetInterstitialReadyForTests(true);
+    user->SetCanAdsShow(true);
+    ASSERT_TRUE(servicestest::LoadFormat(*eng, ads::AdFormat::Interstitial));
     StartGame();
+    // The start's interstitial closed, then past the spacing after it.
+    if (auto* overlay = ui->GetUI("Quendra.UI.AdOverlayView")) ui->CloseUIWindow(overlay, false);
+    eng->clock().Advance(20);
+    ASSERT_TRUE(servicestest::LoadFormat(*eng, ads::AdFormat::Interstitial));
     ui->OpenUIWindow(Quendra::UI::GameWinView::kFullClassName, true);
     EXPECT_EQ(ui->LockTouchCount(), 1);
     eng->StepSeconds(2.1);
     EXPECT_EQ(ui->LockTouchCount(), 0);
-    const auto& ads = Ads()->InterAdRequests();
-    EXPECT_NE(std::find(ads.begin(), ads.end(), "normal_win"), ads.end());
+    EXPECT_EQ(servicestest::InterAsks().back(), "normal_win");
 }
 
 TEST_F(ScreenTest, BannerCallbackOfAnotherTypeIsRefusedWithoutCalling) {

@@ -43,6 +43,7 @@
 #include "profile/UserProxy.h"
 #include "services/ABTestManager.h"
 #include "services/AdsManager.h"
+#include "services/AdsTestSupport.h"
 #include "services/GameAdsManager.h"
 #include "services/GameAdsRecorder.h"
 #include "tables/TableManager.h"
@@ -97,6 +98,8 @@ protected:
         ASSERT_NE(root, nullptr);
         Quendra::LogManager::Init3rdLogSDK();
         QuendraGame::InitGameManagers();
+        // Interstitials come only to the tests that load one (servicestest::LoadFormat).
+        ads::LocalAdNetwork::Of().SetFill(ads::AdFormat::Interstitial, ads::Fill::Empty);
         game = GameManager::Instance();
         ui = Quendra::UI::UIManager::Find();
         ASSERT_NE(ui, nullptr);

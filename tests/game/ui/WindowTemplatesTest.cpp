@@ -10,6 +10,7 @@
 #include "game/guide/GuideUiTypes.h"
 #include "lobby/LobbyUiTypes.h"
 #include "progression/RewardUiTypes.h"
+#include "services/AdOverlayView.h"
 #include "services/ui/ServicesUiTypes.h"
 
 namespace screentest {
@@ -25,6 +26,7 @@ void RegisterEveryWindowType() {
     Quendra::UI::RegisterLobbyUiTypes();
     Quendra::UI::RegisterCalendarUiTypes();
     Quendra::UI::RegisterRewardUiTypes();
+    Quendra::UI::RegisterAdWindows();
     Quendra::UI::RegisterGuideTypes();
 }
 
