@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "events/CalendarUiTypes.h"
+#include "frame/DevTools.h"
 #include "frame/LoadingPage.h"
 #include "frame/ui/UIScriptCommands.h"
 #include "game/guide/GuideUiTypes.h"
@@ -61,7 +62,17 @@ int main(int argc, char** argv) {
     // The daily challenge's screens, the daily rewards and the awards gallery.
     Quendra::UI::RegisterCalendarUiTypes();
     Quendra::UI::RegisterRewardUiTypes();
-    if (!backend::Host::HasGameEntry()) backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
+    // The developer console's commands.
+    Quendra::RegisterDevScriptCommands();
+    if (!backend::Host::HasGameEntry()) {
+        if (options.dev)
+            backend::Host::SetGameEntry([] {
+                Quendra::UI::StartMainScene();
+                Quendra::ShowFrameCounter();
+            });
+        else
+            backend::Host::SetGameEntry(Quendra::UI::StartMainScene);
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 

@@ -433,6 +433,15 @@ void GameManager::ForceGameWin() {
     });
 }
 
+void GameManager::GameLoseDataUpdate() {
+    StatisticManager::Instance()->UpdateTotalTimeByMode(mGameMode, mGameTime);
+    SaveManager::Instance()->ClearLocalByMode(mGameMode);
+}
+
+void GameManager::ResetGameRunningStateFromLose() {
+    if (mGameState == QuendraGame::GameState::Lose) mGameState = QuendraGame::GameState::Running;
+}
+
 std::int32_t GameManager::GetChallengeTarget() { return mNumGenerator->GetDailyChallengeTargetScore(); }
 
 }  // namespace QuendraGame

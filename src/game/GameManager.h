@@ -99,6 +99,10 @@ public:
     void AddScore(const ScorePos& gain);
     void GameRevive();
     void ForceGameWin();
+    // The older modes' lose windows: the game time into the statistics, the saved game emptied.
+    void GameLoseDataUpdate();
+    // A session in `Lose` plays on (`Running`).
+    void ResetGameRunningStateFromLose();
     std::int32_t GetChallengeTarget();
     void GameWinHandler();
     void GameLoseHandler();

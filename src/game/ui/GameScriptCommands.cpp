@@ -8,6 +8,7 @@
 #include "events/EventActivityManager.h"
 #include "frame/EventManager.h"
 #include "frame/GameEvents.h"
+#include "frame/GMCommand.h"
 #include "frame/ui/UIScriptCommands.h"
 #include "frame/ui/UIManager.h"
 #include "game/GameManagers.h"
@@ -17,6 +18,7 @@
 #include "game/UndoManager.h"
 #include "game/ui/CoreGameView.h"
 #include "game/ui/GameUiTypes.h"
+#include "platform/engine/DevConsole.h"
 #include "platform/engine/ScriptCommands.h"
 #include "services/ABTestManager.h"
 
@@ -149,9 +151,8 @@ void RegisterGameScriptCommands() {
     });
     engine::ScriptCommands::Add("turn", engine::ScriptCommands::Stepping(Turn));
     engine::ScriptCommands::Add("stagewin", [](const Args& args, std::string& error) {
-        if (!args.empty()) return Fail(error, "stagewin: takes no arguments");
-        GameManager::Instance()->ForceGameWin();
-        return true;
+        GMCommand::RegisterCommands();
+        return engine::DevConsole::Run(GMCommand::FORCE_STAGE_WIN, args, error);
     });
 }
 

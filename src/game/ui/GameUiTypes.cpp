@@ -3,10 +3,14 @@
 #include "game/ui/CalendarStageChangeView.h"
 #include "game/ui/ChallengeTargetBannerView.h"
 #include "game/ui/CoreGameView.h"
+#include "game/ui/DiagonalStageView.h"
+#include "game/ui/GameLoseView.h"
 #include "game/ui/GameWinView.h"
+#include "game/ui/PairsGuideView.h"
 #include "game/ui/PauseView.h"
 #include "game/ui/RestartConfirm.h"
 #include "game/ui/ScoreItem.h"
+#include "game/ui/SurvivalGameOverView.h"
 #include "platform/engine/ui/Canvas.h"
 #include "progression/ChapRewardUI.h"
 
@@ -29,6 +33,11 @@ void RegisterGameUiTypes() {
     PauseView::RegisterType();
     RestartConfirm::RegisterType();
     ChapRewardUI::RegisterType();
+    // The older modes' windows: nothing in the game opens them, `open` does.
+    GameLoseView::RegisterType();
+    SurvivalGameOverView::RegisterType();
+    DiagonalStageView::RegisterType();
+    PairsGuideView::RegisterType();
 }
 
 }  // namespace Quendra::UI

@@ -63,7 +63,7 @@ void Host::RequestStop() { gStop = 1; }
 
 std::string Host::Usage() {
     return "usage: quendra [--headless] [--data-dir DIR] [--lang CODE] [--clock 2026-12-27T10:00:00Z] [--seed N]\n"
-           "               [--script FILE] [--bundle DIR] [--shot-after SECONDS FILE]\n"
+           "               [--script FILE] [--bundle DIR] [--shot-after SECONDS FILE] [--dev]\n"
            "  --headless            run without a window (fixed 1/60 s frames)\n"
            "  --data-dir DIR        folder for saved files (else $QUENDRA_DATA_DIR, else ~/.local/share/quendra)\n"
            "  --lang CODE           language instead of the system's (en, de, zh-Hans, ...)\n"
@@ -71,7 +71,8 @@ std::string Host::Usage() {
            "  --seed N              seed of the shared random generator\n"
            "  --script FILE         run the commands of FILE, then exit\n"
            "  --bundle DIR          asset folder (else $QUENDRA_BUNDLE_DIR, else the build's bundle folder)\n"
-           "  --shot-after S FILE   write a PNG of the frame after S seconds of game time\n";
+           "  --shot-after S FILE   write a PNG of the frame after S seconds of game time\n"
+           "  --dev                 show the frame counter; a tap on it opens the developer console\n";
 }
 
 bool Host::ParseArgs(const std::vector<std::string>& args, HostOptions& out, std::string& error) {
@@ -95,6 +96,8 @@ bool Host::ParseArgs(const std::vector<std::string>& args, HostOptions& out, std
         };
         if (opt == "--headless") {
             out.headless = true;
+        } else if (opt == "--dev") {
+            out.dev = true;
         } else if (opt == "--help" || opt == "-h") {
             out.help = true;
         } else if (opt == "--data-dir") {

@@ -24,6 +24,7 @@ struct HostOptions {
     std::string bundle;                    // --bundle DIR (else $QUENDRA_BUNDLE_DIR, else the build's)
     double shotAfter = -1;                 // --shot-after SECONDS FILE
     std::string shotFile;
+    bool dev = false;                      // --dev: the frame counter and the developer console
     bool help = false;                     // --help
 };
 

@@ -100,7 +100,7 @@ TEST(HostArgs, ParsesEveryOption) {
     HostOptions o;
     std::string error;
     ASSERT_TRUE(Host::ParseArgs({"--headless", "--data-dir", "/tmp/d", "--lang", "de", "--clock", "2026-12-27T10:00:00Z",
-                                 "--seed", "42", "--script", "s.txt", "--bundle=/b", "--shot-after", "1.5", "p.png"},
+                                 "--seed", "42", "--script", "s.txt", "--bundle=/b", "--shot-after", "1.5", "p.png", "--dev"},
                                 o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -113,9 +113,11 @@ TEST(HostArgs, ParsesEveryOption) {
     EXPECT_EQ(o.bundle, "/b");
     EXPECT_DOUBLE_EQ(o.shotAfter, 1.5);
     EXPECT_EQ(o.shotFile, "p.png");
+    EXPECT_TRUE(o.dev);
 
     ASSERT_TRUE(Host::ParseArgs({}, o, error));
     EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.dev);
     EXPECT_FALSE(o.seed);
     EXPECT_LT(o.shotAfter, 0);
 }
@@ -165,6 +167,7 @@ TEST(HostArgs, RejectsBadOptionsWithAReason) {
         {{"--shot-after", "soon", "x.png"}, "--shot-after: 'soon'"},
         {{"--shot-after", "2"}, "needs SECONDS and FILE"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--dev=1"}, "--dev takes no value"},
     };
     for (const Case& c : cases) {
         HostOptions o;
