@@ -203,6 +203,7 @@ BENCHMARK_DEFINE_F(LongGame, Load)(benchmark::State& state) {
         UndoManager::Instance()->LoadDiagonal();
         if (UndoManager::Instance()->DiagonalStack().size() != 500) state.SkipWithError("steps lost");
     }
+    state.counters["undo_stack_bytes"] = static_cast<double>(UndoManager::Instance()->StackBytes());
 }
 BENCHMARK_REGISTER_F(LongGame, Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 

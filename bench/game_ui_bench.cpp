@@ -1,5 +1,6 @@
-// The game screen's frame costs: a frame of a 60-row board while the score rolls and a row fades,
-// and the frame that appends six rows of added digits and starts their roll-fade.
+// The game screen's frame costs: an idle frame of an 11-row and of a 384-row board (the ratio shows
+// whether work grows with rows off screen), a frame of a 60-row board while the score rolls and a row
+// fades, and the frame that appends six rows of added digits and starts their roll-fade.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -92,6 +93,18 @@ struct World {
     }
     std::vector<QuendraGame::NumGrid*> RowCells(std::size_t y) const { return game->GridMatrix().at(y); }
 };
+
+// Nothing animates: what a frame costs while the player looks at the board.
+void BM_IdleFrameOfRows(benchmark::State& state) {
+    World w;
+    const int rows = static_cast<int>(state.range(0));
+    w.view->AddRows(rows - static_cast<int>(w.game->GridMatrix().size()), false);
+    w.FillRows(0, static_cast<std::size_t>(rows));
+    w.eng->StepSeconds(2);  // the added rows' tweens end
+    for (auto _ : state) w.eng->Step(1.0 / 60.0);
+    state.counters["rows"] = static_cast<double>(w.game->GridMatrix().size());
+}
+BENCHMARK(BM_IdleFrameOfRows)->Arg(11)->Arg(384)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameOf60RowsWithScoreRollAndRowFade(benchmark::State& state) {
     World w;

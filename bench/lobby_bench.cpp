@@ -17,10 +17,13 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/save/SaveFile.h"
+#include "profile/UserData.h"
+#include "profile/UserProxy.h"
 
 namespace {
 
-// The shipped bundle and a data folder; the game launched through its loading screen to the home page.
+// The shipped bundle and a data folder of a returning player; the game launched through its loading
+// screen to the home page.
 struct World {
     std::string dir;
     std::unique_ptr<engine::Engine> eng;
@@ -37,6 +40,11 @@ struct World {
         Quendra::UI::RegisterGameUiTypes();
         Quendra::UI::RegisterLobbyUiTypes();
         bundle::BundleManager::Instance().Init(dir + "/bundle");
+        // A player past the tutorial: the launch ends on the home page.
+        Quendra::UserData profile;
+        profile.firstEnterGame = false;
+        save::SaveFile::Save(Quendra::UserProxy::USER_DATA_SAVE_KEY, profile);
+        save::SaveFile::ResetCache();
         Quendra::UI::StartMainScene();
         for (int i = 0; i < 600; ++i) {
             const Quendra::LoadingPage* page = Quendra::LoadingPage::Current();

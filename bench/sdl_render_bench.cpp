@@ -1,5 +1,6 @@
 // Drawing a busy frame through the software renderer into an offscreen 1080x1920 target: 1,500 images
-// (rounded cells, circles, translucent bars, pictures) and 300 texts (Latin, digits, CJK).
+// (rounded cells, circles, translucent bars, pictures) and 300 texts (Latin, digits, CJK): unchanged,
+// with one label or one cell changed, and drawn whole.
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
@@ -144,6 +145,33 @@ void BM_FrameWithOneChangedLabel(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(r.text().renders - renders) / state.iterations());
 }
 BENCHMARK(BM_FrameWithOneChangedLabel)->Unit(benchmark::kMillisecond);
+
+// One cell of the board changes its colour: only the bands it touches are drawn again.
+void BM_FrameWithOneChangedCell(benchmark::State& state) {
+    FrameRenderer& r = Renderer();
+    Scene s = MakeScene();
+    Draw(r, s);
+    const std::uint64_t bands = r.bandsDrawn();
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        s.images[101].color = flip ? engine::Color(0.2f, 0.9f, 0.3f) : engine::Color(1, 0.8f, 0.8f);
+        Draw(r, s);
+    }
+    state.counters["bands_drawn_per_frame"] = benchmark::Counter(static_cast<double>(r.bandsDrawn() - bands) / state.iterations());
+}
+BENCHMARK(BM_FrameWithOneChangedCell)->Unit(benchmark::kMillisecond);
+
+// Every band drawn, as when everything moves.
+void BM_FullRedraw(benchmark::State& state) {
+    FrameRenderer& r = Renderer();
+    Scene s = MakeScene();
+    Draw(r, s);
+    r.SetChangeTracking(false);
+    for (auto _ : state) Draw(r, s);
+    r.SetChangeTracking(true);
+}
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_FirstFrameBuildingEveryCache(benchmark::State& state) {
     Scene s = MakeScene();

@@ -6,7 +6,9 @@
 #include "InitEntry.h"
 #include "LogManager.h"
 #include "NotiName.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/TypeRegistry.h"
+#include "platform/save/SaveFile.h"
 #include "profile/UserProxy.h"
 #include "services/GameLogManager.h"
 
@@ -48,6 +50,8 @@ void LoadingPage::HideCanvas() {
     Parlow::Scripts::Log::GameLogManager::Instance()->SendGuideLog("NewRegister");
     if (GameEntry* entry = GameEntry::Instance()) entry->MainSceneLoad();
     if (canvas) canvas->SetActive(false);
+    // The first page is up: what start-up saved goes to disk now, each file once.
+    engine::Engine::Current().RunAtEndOfFrame([] { save::SaveFile::WriteHeld(); });
 }
 
 void LoadingPage::RegisterType() {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "frame/Singleton.h"
@@ -7,6 +9,26 @@
 #include "platform/save/SaveFile.h"
 
 namespace QuendraGame {
+
+// One undo step as it waits in memory: a byte a cell instead of a cell record, because a long stage
+// keeps hundreds of steps of a board of almost two hundred rows.
+class PackedUndoStep {
+public:
+    explicit PackedUndoStep(const DiagonalModeSnapshot& s);
+    DiagonalModeSnapshot Unpack() const;
+    std::size_t Bytes() const { return sizeof(*this) + mCells.capacity() + mWidths.capacity() * sizeof(std::uint16_t); }
+
+    std::int32_t score = 0;
+    std::int32_t leftAddTimes = 0;
+
+private:
+    std::string mCells;                 // row after row
+    std::vector<std::uint16_t> mWidths;  // cells of each row; empty when every row has kRowCells
+    std::uint16_t mRows = 0;
+    std::optional<DiagonalModeSnapshot> mUnusual;  // a step holding a cell no byte stands for
+};
+// Written as the step it stands for, so files are the same either way.
+void SaveWriteJson(std::string& out, const PackedUndoStep& s);
 
 // The stack of undo steps of the game on the board; the normal game's stack is also kept in
 // "/GameUndoSetting". The step recorded last comes back first, also after a write and a read.
@@ -19,11 +41,12 @@ public:
     static constexpr const char* DIAGONAL_MODE_UNDO_KEY = "diagonal.mode.undo.key";
 
     void Init() override;
-    // The stack becomes the stored one, when the file holds one.
+    // The stack becomes the stored one, when the file holds one. Until this or a clear, the stack is
+    // read from the file the first time it is used: a new game never reads the steps of the old one.
     void LoadDiagonal();
     // A stored stack: from the top down to the first step that is malformed or beyond what play
     // makes (kMaxUndoSteps steps, kMaxUndoCells cells in all), which is dropped with those below it.
-    static std::vector<DiagonalModeSnapshot> ReadStack(save::Reader& r, const nlohmann::json& j);
+    static std::vector<PackedUndoStep> ReadStack(save::Reader& r, const nlohmann::json& j);
     // A missing step is ignored.
     void RecordDiagonal(const DiagonalModeSnapshot* dms);
     // Takes the top step off the stack; none when it is empty.
@@ -34,18 +57,30 @@ public:
     // Empties the stack and writes it, while the running game is a Diagonal game.
     void ClearSave();
     // Empties the stack in memory only: a new game never sees the steps of another.
-    void ClearDiagonalStack() { mDiagonalStack.clear(); }
+    void ClearDiagonalStack() {
+        mDiagonalStack.clear();
+        mStackRead = true;
+    }
 
     // Bottom first, top last.
-    const std::vector<DiagonalModeSnapshot>& DiagonalStack() const { return mDiagonalStack; }
+    const std::vector<PackedUndoStep>& DiagonalStack() {
+        ReadOnFirstUse();
+        return mDiagonalStack;
+    }
+    // What the stack takes in memory.
+    std::size_t StackBytes() const;
     const save::Settings& UndoSetting() const { return mUndoSetting; }
 
 private:
     friend class Quendra::Singleton<UndoManager>;
     UndoManager() = default;
+    void ReadOnFirstUse() {
+        if (!mStackRead) LoadDiagonal();
+    }
 
     save::Settings mUndoSetting{UNDO_FILE};
-    std::vector<DiagonalModeSnapshot> mDiagonalStack;
+    std::vector<PackedUndoStep> mDiagonalStack;
+    bool mStackRead = false;
 };
 
 }  // namespace QuendraGame

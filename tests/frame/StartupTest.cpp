@@ -1,4 +1,5 @@
 // The launch: the loading screen, the start-up chain in its order, the first screen and the pop-up chain.
+#include <filesystem>
 #include <string>
 
 #include "LaunchFixture.h"
@@ -6,9 +7,11 @@
 #include "frame/GameEntry.h"
 #include "frame/NotiName.h"
 #include "lobby/HomePageUI.h"
+#include "platform/save/SaveFile.h"
 #include "progression/DailyBonusGetView.h"
 #include "progression/DailyBonusManager.h"
 #include "progression/WheelView.h"
+#include "services/ABTestManager.h"
 
 namespace launchtest {
 namespace {
@@ -64,6 +67,30 @@ TEST_F(LaunchTest, AFirstRunRequestsTheTutorialAndNoPopUp) {
     EXPECT_FALSE(IsOpen(DailyBonusGetView::kFullClassName));
     EXPECT_FALSE(IsOpen(WheelView::kFullClassName));
     EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 0);
+}
+
+TEST_F(LaunchTest, AFirstRunWritesEachFileOnce) {
+    int writes = 0, folderSyncs = 0;
+    save::SaveFile::SetFaultHookForTesting([&](save::WriteStep s) {
+        writes += s == save::WriteStep::Open;
+        folderSyncs += s == save::WriteStep::SyncFolder;
+        return false;
+    });
+    Launch();
+    eng->StepFrames(2);
+    save::SaveFile::SetFaultHookForTesting({});
+    // Whole files written through the saves; the logs that grow line by line and the secret, which has a
+    // writer of its own, are not among them.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name != ".lock" && name != Parlow::Scripts::Game::ABTestManager::SECRET_FILE &&
+            e.path().extension() != ".jsonl")
+            ++files;
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_EQ(writes, files);
+    EXPECT_EQ(folderSyncs, 1) << "the files written at start-up share one sync of their folder";
 }
 
 TEST_F(LaunchTest, ARegistrationBeforeTheTutorialGetsItOnceThenTheHomePage) {

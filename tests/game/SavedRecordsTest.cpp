@@ -62,6 +62,13 @@ protected:
         ProfileTest::SetUp();
         Start();
     }
+    // A kept stack the reader refuses with an error line; nothing of it is read yet.
+    static void KeepAMalformedStack() {
+        save::SaveFile::SaveJson(UndoManager::DIAGONAL_MODE_UNDO_KEY,
+                                 nlohmann::json::array({{{"score", 1}, {"step", nlohmann::json::array({"12#"})}}}),
+                                 save::Settings(UndoManager::UNDO_FILE));
+        save::SaveFile::ResetCache();
+    }
 };
 
 TEST_F(SavedRecordsTest, UndoStepsRoundTripThroughTheirFileAndKeepTheirOrder) {
@@ -114,16 +121,82 @@ TEST_F(SavedRecordsTest, RowsStoredAsAListOfTextsOrOfCellRecordsReadAsWell) {
     EXPECT_EQ(back[0].step[0][0], NumGridData(3, MTColor::purple, true));
 }
 
-TEST_F(SavedRecordsTest, AMalformedUndoFileGivesAnEmptyStackAndAnErrorLine) {
-    const save::Settings file(UndoManager::UNDO_FILE);
-    save::SaveFile::SaveJson(UndoManager::DIAGONAL_MODE_UNDO_KEY,
-                             nlohmann::json::array({{{"score", 1}, {"step", nlohmann::json::array({"12#"})}}}), file);
-    save::SaveFile::ResetCache();
+TEST(PackedUndoStep, EveryKindOfStepComesBackAsItWent) {
+    std::vector<NumGridData> everyCell;
+    for (int v : {-1, 1, 5, 9})
+        for (int c = 0; c <= 8; ++c)
+            for (bool cleared : {false, true}) everyCell.emplace_back(v, static_cast<MTColor>(c), cleared);
+    const std::vector<NumGridData> full(everyCell.begin(), everyCell.begin() + 9);
+    struct Case {
+        const char* what;
+        GridRows board;
+    } cases[] = {
+        {"no rows", {}},
+        {"rows of nine", {full, SampleRow(), full}},
+        {"every cell there is, in rows of any width", {everyCell, {}, {everyCell[3]}, full}},
+        {"a cell no byte stands for", {full, {{12, MTColor::yellow, false}}, {{4, static_cast<MTColor>(40), true}}}},
+    };
+    for (const auto& c : cases) {
+        DiagonalModeSnapshot snap;
+        snap.score = 4321;
+        snap.leftAddTimes = 3;
+        snap.step = c.board;
+        const DiagonalModeSnapshot back = PackedUndoStep(snap).Unpack();
+        EXPECT_EQ(back.score, 4321) << c.what;
+        EXPECT_EQ(back.leftAddTimes, 3) << c.what;
+        EXPECT_EQ(static_cast<const GridRows&>(back.step), c.board) << c.what;
+        // Written as the step itself: files read the same by either side.
+        std::string packed, plain;
+        save::WriteJson(packed, PackedUndoStep(snap));
+        save::WriteJson(plain, snap);
+        EXPECT_EQ(packed, plain) << c.what;
+    }
+}
+
+TEST_F(SavedRecordsTest, ALongStageKeepsItsStepsInLittleMemory) {
+    GridRows board(192, SampleRow());
+    auto* undo = UndoManager::Instance();
+    undo->ClearDiagonalStack();
+    for (int s = 0; s < 500; ++s) {
+        DiagonalModeSnapshot snap;
+        snap.score = s;
+        board[static_cast<std::size_t>(s % 192)][static_cast<std::size_t>(s % 9)].cleared ^= true;
+        snap.step = board;
+        undo->RecordDiagonal(&snap);
+    }
+    // A byte a cell and little else: 192 rows of 9 cells, 500 times.
+    EXPECT_LT(undo->StackBytes(), 500u * (192u * 9u + 128u));
+    EXPECT_EQ(static_cast<const GridRows&>(undo->GetLastDiagonalStep()->step), board);
+}
+
+TEST_F(SavedRecordsTest, ANewGameNeverReadsTheStepsOfTheKeptOne) {
+    KeepAMalformedStack();
     testing::internal::CaptureStderr();
     auto* undo = UndoManager::Instance();
     undo->Init();
+    undo->ClearDiagonalStack();  // what a new game does first
+    DiagonalModeSnapshot snap;
+    snap.score = 5;
+    undo->RecordDiagonal(&snap);
+    EXPECT_EQ(undo->DiagonalStack().size(), 1u);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // Saving with nothing read leaves the kept stack as it is.
+    undo->Init();
+    undo->SaveDiagonal();
+    save::SaveFile::ResetCache();
+    testing::internal::CaptureStderr();
+    undo->LoadDiagonal();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(UndoManager::DIAGONAL_MODE_UNDO_KEY), std::string::npos);
+}
+
+TEST_F(SavedRecordsTest, AMalformedUndoFileGivesAnEmptyStackAndAnErrorLine) {
+    KeepAMalformedStack();
+    testing::internal::CaptureStderr();
+    auto* undo = UndoManager::Instance();
+    undo->Init();
+    const bool empty = undo->DiagonalStack().empty();  // the first use reads the file
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(undo->DiagonalStack().empty());
+    EXPECT_TRUE(empty);
     EXPECT_NE(err.find(UndoManager::DIAGONAL_MODE_UNDO_KEY), std::string::npos);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/ScriptCommands.h"
+#include "platform/save/SaveFile.h"
 #include "services/GameLogManager.h"
 #include "tables/TableManager.h"
 
@@ -121,8 +122,13 @@ void RegisterUIScriptCommands() {
 
 void StartMainScene() {
     RegisterFrameTypes();
+    // Until the loading screen ends, saves wait and each file is then written once (a first start
+    // writes a profile, a log, the tests' groups, some of them twice).
+    save::SaveFile::HoldWrites();
     // The facade hears the quit notice before any scene component does, so its saves still find them.
     GameFacade::Instance();
+    // A quit during loading writes what waited, after the facade's saves.
+    engine::Engine::Current().OnQuit().Connect([] { save::SaveFile::WriteHeld(); });
     engine::GameObject* scene = bundle::Instantiate(kMainScene);
     if (!scene) {
         engine::LogError("StartMainScene: no main scene at ", kMainScene);

@@ -102,7 +102,11 @@ void Engine::StepSeconds(double seconds, double dt) {
     StepFrames(std::max(n, 0), dt);
 }
 
-void Engine::ComponentAwoken(Component* c) { mUpdatables.emplace_back(c); }
+void Engine::ComponentAwoken(Component* c) {
+    if (c->mInUpdateList) return;
+    c->mInUpdateList = true;
+    mUpdatables.emplace_back(c);
+}
 
 void Engine::RunUpdates() {
     std::size_t n = mUpdatables.size();
@@ -113,7 +117,11 @@ void Engine::RunUpdates() {
             compact = true;
             continue;
         }
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled()) {
+            // Pooled rows keep thousands of inactive parts: the list walks only what can run.
+            compact = true;
+            continue;
+        }
         if (!c->mStarted) {
             c->mStarted = true;
             Guard("Start", [&] { c->Start(); });
@@ -128,7 +136,11 @@ void Engine::RunUpdates() {
         mUpdatables.erase(std::remove_if(mUpdatables.begin(), mUpdatables.end(),
                                          [](const Weak<Component>& w) {
                                              Component* c = w.get();
-                                             return !c || c->IsDestroying() || (c->mStarted && !c->WantsUpdate());
+                                             if (!c) return true;
+                                             const bool drop = c->IsDestroying() || !c->isActiveAndEnabled() ||
+                                                               (c->mStarted && !c->WantsUpdate());
+                                             if (drop) c->mInUpdateList = false;
+                                             return drop;
                                          }),
                           mUpdatables.end());
     }

@@ -20,6 +20,7 @@ void Component::SetEnabled(bool on) {
     if (!mGameObject || !mGameObject->activeInHierarchy() || !mAwoken) return;
     if (on) {
         mEnabledCalled = true;
+        Engine::Current().ComponentAwoken(this);
         Guard("OnEnable", [&] { OnEnable(); });
     } else if (mEnabledCalled) {
         mEnabledCalled = false;
@@ -85,6 +86,7 @@ void GameObject::RefreshActive(bool parentActive) {
                 Awaken(c);
             } else if (c->mEnabled && !c->mEnabledCalled) {
                 c->mEnabledCalled = true;
+                Engine::Current().ComponentAwoken(c);
                 Guard("OnEnable", [&] { c->OnEnable(); });
             }
         }

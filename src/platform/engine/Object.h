@@ -62,6 +62,11 @@ private:
 // True when the pointer is null or the object was destroyed.
 inline bool IsNull(const Object* o) { return o == nullptr || o->IsDestroyed(); }
 
+class Component;
+namespace roles {
+unsigned Of(const Component* c);
+}
+
 class Component : public Object {
 public:
     Component() = default;
@@ -101,6 +106,9 @@ private:
     bool mAwoken = false;
     bool mStarted = false;
     bool mEnabledCalled = false;
+    bool mInUpdateList = false;  // inactive components leave the frame's list and rejoin when enabled
+    friend unsigned roles::Of(const Component* c);
+    mutable unsigned mRoles = ~0u;  // what its type is to the UI systems, once known
     Signal<> mOnDestroyed;
 };
 

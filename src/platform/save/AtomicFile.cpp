@@ -111,7 +111,14 @@ ReadResult ReadAll(const std::string& path, std::string& out, std::string* error
     return ReadAll(path, fs::path(path).parent_path().string(), SaveFile::kMaxFileBytes, out, error);
 }
 
-bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* error) {
+void SyncFolder(const std::string& folder) {
+    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool synced = dfd >= 0 && !Fault(WriteStep::SyncFolder) && ::fsync(dfd) == 0;
+    if (!synced) engine::LogWarning("save: fsync of folder ", folder, " failed: ", Errno());
+    if (dfd >= 0) ::close(dfd);
+}
+
+bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* error, bool syncFolder) {
     const fs::path target(path);
     const fs::path dir = target.parent_path();
     std::error_code ec;
@@ -153,10 +160,7 @@ bool WriteAtomic(const std::string& path, const std::string& bytes, std::string*
     if (Fault(WriteStep::Rename) || ::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename failed");
 
     // Makes the rename itself durable.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bool synced = dfd >= 0 && !Fault(WriteStep::SyncFolder) && ::fsync(dfd) == 0;
-    if (!synced) engine::LogWarning("save: fsync of folder ", dir.string(), " failed: ", Errno());
-    if (dfd >= 0) ::close(dfd);
+    if (syncFolder) SyncFolder(dir.string());
     return true;
 }
 

@@ -21,7 +21,10 @@ ReadResult ReadAll(const std::string& path, std::string& out, std::string* error
 // over the old one, then the folder fsynced. On failure the old file is untouched, no temporary
 // is left, and error names the step. A failed folder fsync after the rename only warns: the new
 // contents are already in place.
-bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* error);
+// Without syncFolder the caller syncs the folder itself (SyncFolder), once for many files.
+bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* error, bool syncFolder = true);
+// Makes renames in the folder durable; a failure only warns, the files are in place already.
+void SyncFolder(const std::string& folder);
 
 // Removes temporaries of this file left by a write that never finished (a crash).
 void RemoveStaleTemporaries(const std::string& path);

@@ -1,5 +1,6 @@
 #include "SaveFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string_view>
@@ -25,9 +26,12 @@ struct Image {
     bool setAsidePending = false;
     // A value of it was refused; a copy of it goes aside before the next write replaces it.
     bool keepCopyPending = false;
+    // Changed while writes were held: written once when they are let go.
+    bool heldChanges = false;
 };
 
 std::map<std::string, Image> gImages;
+bool gHolding = false;
 
 std::string DataFolder() {
     std::string dir = engine::Application::PersistentDataPath();
@@ -199,7 +203,12 @@ Image* Touch(const Settings& settings, std::string* pathOut = nullptr) {
     return &it->second;
 }
 
-bool Write(const std::string& path, Image& img) {
+bool Write(const std::string& path, Image& img, bool syncFolder = true) {
+    if (gHolding) {
+        img.heldChanges = true;
+        return true;
+    }
+    img.heldChanges = false;
     if (img.setAsidePending) {
         std::string error;
         std::error_code ec;
@@ -245,7 +254,7 @@ bool Write(const std::string& path, Image& img) {
         }
         bytes = std::move(*sealed);
     }
-    if (!file::WriteAtomic(path, bytes, &error)) {
+    if (!file::WriteAtomic(path, bytes, &error, syncFolder)) {
         engine::LogError("save: cannot write ", path, " (", error, "); the file on disk is as it was");
         return false;
     }
@@ -261,6 +270,12 @@ bool SaveFile::SaveText(const std::string& key, std::string jsonText, const Sett
     // Kept so a failed write leaves the image as the disk is.
     std::optional<std::string> old;
     auto [it, added] = img->values.try_emplace(key);
+    // The same value again: the file already says so (a sealed file is sealed afresh on every save).
+    if (!added && img->password.empty() && it->second == jsonText && !img->setAsidePending && !img->keepCopyPending &&
+        !img->heldChanges) {
+        std::error_code ec;
+        if (fs::is_regular_file(path, ec)) return true;
+    }
     if (!added) old = std::move(it->second);
     it->second = std::move(jsonText);
     if (Write(path, *img)) return true;
@@ -336,7 +351,28 @@ void SaveFile::KeepCopyBeforeNextWrite(const Settings& settings) {
     if (Image* img = Touch(settings)) img->keepCopyPending = true;
 }
 
-void SaveFile::ResetCache() { gImages.clear(); }
+void SaveFile::HoldWrites() { gHolding = true; }
+
+bool SaveFile::WriteHeld() {
+    if (!gHolding) return true;
+    gHolding = false;
+    bool ok = true;
+    std::vector<std::string> folders;
+    for (auto& [path, img] : gImages) {
+        if (!img.heldChanges) continue;
+        ok = Write(path, img, false) && ok;
+        const std::string folder = fs::path(path).parent_path().string();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    // One sync of each folder makes all the renames durable.
+    for (const auto& folder : folders) file::SyncFolder(folder);
+    return ok;
+}
+
+void SaveFile::ResetCache() {
+    gImages.clear();
+    gHolding = false;
+}
 
 void SaveFile::SetFaultHookForTesting(std::function<bool(WriteStep)> hook) { file::SetFaultHook(std::move(hook)); }
 

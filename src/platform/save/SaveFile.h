@@ -105,6 +105,12 @@ public:
     // Forgets every image, as a restart would; the files on disk stay.
     static void ResetCache();
 
+    // Start-up saves many files, some of them more than once. While writes are held, saves change only
+    // what is known of the files (loads see them) and report success; WriteHeld writes each changed file
+    // once, syncs each folder once and ends the hold; false when a write failed (its line is on stderr).
+    static void HoldWrites();
+    static bool WriteHeld();
+
     // Tests: called before each write step; returning true makes that step fail. Empty: none fail.
     static void SetFaultHookForTesting(std::function<bool(WriteStep)> hook);
 

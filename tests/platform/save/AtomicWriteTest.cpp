@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <map>
+
 #include "SaveFixture.h"
 
 using save::SaveFile;
@@ -83,4 +85,50 @@ TEST_F(SaveTest, FilesArePrivateToTheUser) {
     struct stat st {};
     ASSERT_EQ(::stat(PathOf("F").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(SaveTest, HeldSavesWriteEachFileOnceWithOneFolderSync) {
+    std::map<WriteStep, int> steps;
+    SaveFile::SetFaultHookForTesting([&steps](WriteStep s) {
+        ++steps[s];
+        return false;
+    });
+    SaveFile::HoldWrites();
+    ASSERT_TRUE(SaveFile::Save("a", 1, "/F"));
+    ASSERT_TRUE(SaveFile::Save("b", 2, "/F"));
+    ASSERT_TRUE(SaveFile::Save("a", 3, "/F"));
+    ASSERT_TRUE(SaveFile::Save("c", 4, "/G"));
+    EXPECT_TRUE(Files().empty()) << "nothing is written while held";
+    EXPECT_EQ(SaveFile::Load("a", 0, "/F"), 3) << "loads see what waits";
+    EXPECT_TRUE(SaveFile::WriteHeld());
+    EXPECT_EQ(steps[WriteStep::Open], 2);
+    EXPECT_EQ(steps[WriteStep::SyncFolder], 1);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"F", "G"}));
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(PathOf("F"))), nlohmann::json({{"a", 3}, {"b", 2}}));
+    // The hold is over: the next save writes at once; the same value again writes nothing.
+    ASSERT_TRUE(SaveFile::Save("c", 5, "/G"));
+    EXPECT_EQ(steps[WriteStep::Open], 3);
+    ASSERT_TRUE(SaveFile::Save("c", 5, "/G"));
+    EXPECT_EQ(steps[WriteStep::Open], 3);
+    SaveFile::ResetCache();
+    EXPECT_EQ(SaveFile::Load("c", 0, "/G"), 5);
+    SaveFile::SetFaultHookForTesting({});
+}
+
+TEST_F(SaveTest, AHeldWriteThatFailsSaysSoAndLeavesTheFileAsItWas) {
+    ASSERT_TRUE(SaveFile::Save("kept", 1, "/F"));
+    const std::string before = ReadBytes(PathOf("F"));
+    SaveFile::HoldWrites();
+    ASSERT_TRUE(SaveFile::Save("kept", 2, "/F"));
+    SaveFile::SetFaultHookForTesting([](WriteStep s) { return s == WriteStep::Rename; });
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(SaveFile::WriteHeld());
+    const std::string err = testing::internal::GetCapturedStderr();
+    SaveFile::SetFaultHookForTesting({});
+    EXPECT_NE(err.find(PathOf("F")), std::string::npos) << err;
+    EXPECT_EQ(ReadBytes(PathOf("F")), before);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"F"})) << "no temporary left behind";
+    // The value that waited is written by the next save of that file.
+    ASSERT_TRUE(SaveFile::Save("other", 7, "/F"));
+    EXPECT_EQ(nlohmann::json::parse(ReadBytes(PathOf("F"))), nlohmann::json({{"kept", 2}, {"other", 7}}));
 }

@@ -222,26 +222,32 @@ void Append(std::string& key, const T& v) {
 
 }  // namespace
 
-void FrameRenderer::BandKey(std::string& key, int y0, int y1) const {
-    key.clear();
+void FrameRenderer::BandKeys(std::vector<std::string>& keys) const {
+    for (auto& k : keys) k.clear();
+    // One pass over the commands, each appended to the bands it touches (not every band over every command).
     for (const Cmd& c : mCmds) {
-        if (std::max(c.dst.y, y0) >= std::min(c.dst.y + c.dst.h, y1)) continue;
-        Append(key, c.kind);
-        Append(key, c.dst);
-        switch (c.kind) {
-            case Cmd::Kind::Fill: Append(key, c.argb); break;
-            case Cmd::Kind::Blit:
-                Append(key, SerialOf(c.source));
-                Append(key, c.srcX);
-                Append(key, c.srcY);
-                Append(key, c.opaque);
-                Append(key, c.mod);
-                break;
-            case Cmd::Kind::Geometry:
-                Append(key, SerialOf(c.texture));
-                key.append(reinterpret_cast<const char*>(&mVerts[c.firstVert]), sizeof(SDL_Vertex) * c.vertCount);
-                key.append(reinterpret_cast<const char*>(&mIndices[c.firstIndex]), sizeof(int) * c.indexCount);
-                break;
+        if (c.dst.h <= 0) continue;
+        const int first = std::max(0, c.dst.y / kBandRows);
+        const int last = std::min(static_cast<int>(keys.size()) - 1, (c.dst.y + c.dst.h - 1) / kBandRows);
+        for (int b = first; b <= last; ++b) {
+            std::string& key = keys[static_cast<std::size_t>(b)];
+            Append(key, c.kind);
+            Append(key, c.dst);
+            switch (c.kind) {
+                case Cmd::Kind::Fill: Append(key, c.argb); break;
+                case Cmd::Kind::Blit:
+                    Append(key, SerialOf(c.source));
+                    Append(key, c.srcX);
+                    Append(key, c.srcY);
+                    Append(key, c.opaque);
+                    Append(key, c.mod);
+                    break;
+                case Cmd::Kind::Geometry:
+                    Append(key, SerialOf(c.texture));
+                    key.append(reinterpret_cast<const char*>(&mVerts[c.firstVert]), sizeof(SDL_Vertex) * c.vertCount);
+                    key.append(reinterpret_cast<const char*>(&mIndices[c.firstIndex]), sizeof(int) * c.indexCount);
+                    break;
+            }
         }
     }
 }
@@ -256,11 +262,12 @@ void FrameRenderer::Execute() {
     const int bands = (frame->h + kBandRows - 1) / kBandRows;
     if (static_cast<int>(mBandKeys.size()) != bands) mBandKeys.assign(static_cast<std::size_t>(bands), std::string());
     mChanged.reset();
-    std::string key;
+    mNewBandKeys.resize(static_cast<std::size_t>(bands));
+    BandKeys(mNewBandKeys);
     for (int by = 0; by < frame->h; by += kBandRows) {
         const int y0 = by, y1 = std::min(frame->h, by + kBandRows);
         std::string& last = mBandKeys[static_cast<std::size_t>(by / kBandRows)];
-        BandKey(key, y0, y1);
+        std::string& key = mNewBandKeys[static_cast<std::size_t>(by / kBandRows)];
         // The frame still holds this band as it was drawn from the same commands.
         if (mTrackChanges && !last.empty() && key == last) continue;
         last.swap(key);

@@ -136,7 +136,7 @@ private:
         SDL_Texture* texture = nullptr;  // Geometry (null: coloured triangles)
         int firstVert = 0, vertCount = 0, firstIndex = 0, indexCount = 0;
     };
-    static constexpr int kBandRows = 64;
+    static constexpr int kBandRows = 32;
 
     void Execute();
     void QueueGeometry(SDL_Texture* tex, const SDL_Vertex* verts, int nVerts, const int* idx, int nIdx);
@@ -155,11 +155,11 @@ private:
     void DrawTextQuad(const TextDraw& d, TextBlock* block, float offX, float offY, float lenX, float lenY);
     IRect Clipped(IRect r) const;
 
-    // What decides a band's pixels, command by command: equal keys draw equal pixels.
-    void BandKey(std::string& key, int y0, int y1) const;
+    // What decides each band's pixels, command by command: equal keys draw equal pixels.
+    void BandKeys(std::vector<std::string>& keys) const;
 
     bool mTrackChanges = true;
-    std::vector<std::string> mBandKeys;
+    std::vector<std::string> mBandKeys, mNewBandKeys;
     std::optional<std::pair<int, int>> mChanged;
     std::uint64_t mBandsDrawn = 0;
     SurfacePtr mFrame;

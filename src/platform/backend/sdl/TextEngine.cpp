@@ -586,11 +586,20 @@ int TextEngine::FitPixelSize(const std::string& text, TextStyle style, int boxWi
 }
 
 std::string TextEngine::Key(const std::string& text, const TextStyle& s) const {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "|%d|%06x|%d|%d|%d%d%d|%.3f|%.4f|%d", s.pixelSize, s.color & 0xffffffu,
-                  static_cast<int>(s.align), s.wrapWidth, s.richText, s.bold, s.italic, s.lineSpacing, s.tagScale,
-                  s.maxHeight);
-    return text + buf;
+    // Asked for every text of every frame: the style's fields as raw bytes after the text (a suffix of
+    // one length, so no text can pass for another), no number formatting.
+    struct Fields {
+        int pixelSize, wrapWidth, maxHeight;
+        std::uint32_t color;
+        float lineSpacing, tagScale;
+        std::uint8_t align, richText, bold, italic;
+    } f{s.pixelSize, s.wrapWidth, s.maxHeight, s.color & 0xffffffu, s.lineSpacing, s.tagScale,
+        static_cast<std::uint8_t>(s.align), s.richText, s.bold, s.italic};
+    std::string key;
+    key.reserve(text.size() + sizeof f);
+    key.append(text);
+    key.append(reinterpret_cast<const char*>(&f), sizeof f);
+    return key;
 }
 
 TextBlock* TextEngine::Render(const std::string& text, const TextStyle& style) {

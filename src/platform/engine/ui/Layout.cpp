@@ -18,17 +18,32 @@ float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 
 class Hasher {
 public:
+    // Eight bytes a step: every layout input of every row is hashed each frame.
     template <class T>
     Hasher& Add(const T& v) {
         static_assert(std::is_trivially_copyable_v<T>);
         unsigned char bytes[sizeof(T)];
         std::memcpy(bytes, &v, sizeof(T));
-        for (unsigned char b : bytes) mH = (mH ^ b) * 1099511628211ull;
+        std::size_t i = 0;
+        for (; i + 8 <= sizeof(T); i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, bytes + i, 8);
+            Mix(w);
+        }
+        if (i < sizeof(T)) {
+            std::uint64_t w = sizeof(T) - i;
+            std::memcpy(reinterpret_cast<unsigned char*>(&w) + 1, bytes + i, sizeof(T) - i);
+            Mix(w);
+        }
         return *this;
     }
     std::size_t value() const { return static_cast<std::size_t>(mH); }
 
 private:
+    void Mix(std::uint64_t w) {
+        mH = (mH ^ w) * 0x9e3779b97f4a7c15ull;
+        mH ^= mH >> 29;
+    }
     std::uint64_t mH = 1469598103934665603ull;
 };
 
@@ -264,13 +279,19 @@ void LayoutElement::OnDisable() { MarkParent(gameObject()); }
 
 // ---- layout group
 
+namespace {
+// Whether a child takes part in its parent's layout.
+bool LaysOut(const GameObject* ch) {
+    if (!ch->activeInHierarchy()) return false;
+    LayoutElement* e = ElementOf(ch);
+    return !e || !e->ignoreLayout;
+}
+}  // namespace
+
 std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     std::vector<RectTransform*> out;
-    for (GameObject* ch : gameObject()->children()) {
-        if (!ch->activeInHierarchy()) continue;
-        if (LayoutElement* e = ElementOf(ch); e && e->ignoreLayout) continue;
-        out.push_back(ch->transform());
-    }
+    for (GameObject* ch : gameObject()->children())
+        if (LaysOut(ch)) out.push_back(ch->transform());
     return out;
 }
 
@@ -278,9 +299,12 @@ std::size_t LayoutGroup::InputSignature() const {
     Hasher h;
     Vector2 size = transform()->rect().size();
     h.Add(size.x).Add(size.y).Add(ParamsSignature());
-    for (RectTransform* c : RectChildren()) {
+    // The children as RectChildren lists them, without making the list.
+    for (GameObject* ch : gameObject()->children()) {
+        if (!LaysOut(ch)) continue;
+        RectTransform* c = ch->transform();
         h.Add(c).Add(c->sizeDelta()).Add(c->pivot()).Add(c->anchorMin()).Add(c->anchorMax());
-        AddLocalSizes(h, c->gameObject());
+        AddLocalSizes(h, ch);
     }
     return h.value();
 }

@@ -73,7 +73,7 @@ struct Table {
 
 }  // namespace
 
-unsigned Of(const Component* c) {
+static unsigned OfType(const Component* c) {
     static Table table;
     const std::type_info* t = &typeid(*c);
     std::size_t mask = table.slots.size() - 1;
@@ -86,6 +86,13 @@ unsigned Of(const Component* c) {
     if (table.used * 2 >= table.slots.size()) table.Grow();
     table.Insert(t, r);
     return r;
+}
+
+unsigned Of(const Component* c) {
+    // Asked for thousands of components a frame: each keeps the answer for its type.
+    if (c->mRoles != ~0u) return c->mRoles;
+    c->mRoles = OfType(c);
+    return c->mRoles;
 }
 
 }  // namespace engine::roles
