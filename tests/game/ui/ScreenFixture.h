@@ -194,16 +194,6 @@ protected:
         game->FindClearableGrids();
     }
 
-    // A game on a board without a pair, with hints owned: the hint guide points at the hint button.
-    CoreGameView* StartHintGuide() {
-        user->SetHintItemNum(2);
-        StartGame();
-        eng->StepSeconds(2.5);
-        SetBoard({"12.......", "34......."});
-        Quendra::GameFacade::Instance()->SendNotification(Quendra::NotiName::CHECK_HINT_GUIDE);
-        return Screen();
-    }
-
     Parlow::Scripts::Ads::GameAdsRecorder* Ads() { return Parlow::Scripts::Ads::GameAdsRecorder::Instance(); }
     bool IsOpen(const std::string& cls) { return ui->GetUI(cls) != nullptr; }
     static bool Active(const engine::Component* c) { return c && c->gameObject() && c->gameObject()->activeInHierarchy(); }
