@@ -26,7 +26,14 @@ void CalendarChallengeStruct::ResetRedundant() {
     matrixData.reset();
 }
 
-void CalendarChallengeStruct::Reset() { detail::ResetProgress(*this); }
+void CalendarChallengeStruct::Reset() {
+    earnScore = 0;
+    stage = 1;
+    leftAddTimes = 5;
+    if (matrixData) matrixData->clear();
+    isCompleted = false;
+    stageTime = 0;
+}
 
 void CalendarChallengeStruct::CopyGameMatrix(const GameProgress& progress) {
     matrixData = progress.board;

@@ -43,8 +43,9 @@ struct ConstDefine {
     static constexpr engine::Color DARK_DESC_COLOR{0.59f, 0.55f, 0.66f, 1.0f};
     static constexpr engine::Color DARK_BG_COLOR{0.14f, 0.07f, 0.29f, 1.0f};
     static constexpr engine::Color LIGHT_BG_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr engine::Color LIGHT_INGAME_TEXT_COLOR{0.58f, 0.58f, 0.58f, 1.0f};
-    static constexpr engine::Color DARK_INGAME_TEXT_COLOR{0.35f, 0.3f, 0.47f, 1.0f};
+    // The game screen's captions, kept readable (4.5:1) on its background and its target pill.
+    static constexpr engine::Color LIGHT_INGAME_TEXT_COLOR{0.42f, 0.42f, 0.42f, 1.0f};
+    static constexpr engine::Color DARK_INGAME_TEXT_COLOR{0.62f, 0.58f, 0.74f, 1.0f};
     static constexpr engine::Color DARK_LINE_COLOR{45.0f / 255, 30.0f / 255, 82.0f / 255, 0.3f};
     static constexpr engine::Color DARK_LINE_NUMBER_COLOR{46.0f / 255, 32.0f / 255, 83.0f / 255, 0.5f};
     static constexpr engine::Color LIGHT_LINE_COLOR{0.0f, 0.0f, 0.0f, 2.0f / 255};

@@ -6,6 +6,8 @@
 #include "frame/GameFacade.h"
 #include "frame/NotiName.h"
 #include "frame/ParlowConst.h"
+#include "frame/assets/AssetLoader.h"
+#include "frame/ui/UIHelper.h"
 #include "platform/tween/Shortcuts.h"
 #include "platform/tween/UiTweens.h"
 
@@ -41,6 +43,15 @@ void PlaySelectAnim(engine::Text* num, const tween::AnimationCurve& curve) {
     if (!curve.empty()) back.SetEase(curve);
     seq.Append(back);
     seq.SetTarget(rt);
+}
+
+void SkinBackgrounds(engine::Image* selectedBg, engine::Image* hintBg, bool dark) {
+    for (engine::Image* image : {selectedBg, hintBg}) {
+        if (!image || !image->sprite()) continue;
+        const std::string wanted = Quendra::UI::UIHelper::SkinSpriteName(image->sprite()->name, dark);
+        if (wanted == image->sprite()->name) continue;
+        if (auto sprite = Quendra::AssetLoader::LoadSprite(wanted)) image->SetSprite(sprite);
+    }
 }
 
 void ShowSelection(engine::Image* selectedBg, engine::Image* hintBg) {

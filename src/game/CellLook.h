@@ -20,6 +20,8 @@ void LiveDigit(engine::Text* num, std::int32_t val, bool dark);
 void ClearedDigit(engine::Text* num, std::int32_t val, bool animFade);
 // The digit shrinks to 0.55 in 0.15 s and comes back to 0.9 in 0.2 s along the curve.
 void PlaySelectAnim(engine::Text* num, const tween::AnimationCurve& curve);
+// The selection and hint backgrounds in the sprites of the skin, since a pooled cell outlives a skin change.
+void SkinBackgrounds(engine::Image* selectedBg, engine::Image* hintBg, bool dark);
 // A selected cell: the selection background at full opacity, the hint hidden.
 void ShowSelection(engine::Image* selectedBg, engine::Image* hintBg);
 // The clear effect of owner: the selection background fades out in 0.3 s; the clear sound plays and

@@ -160,11 +160,7 @@ void NumGrid::Reset() {
         ShowImage(gridBg, true);
         gridBg->SetColor(dark ? ConstDefine::DARK_GRID_COLOR : ConstDefine::LIGHT_GRID_COLOR);
     }
-    if (selectedBg) {
-        if (auto sprite = Quendra::AssetLoader::LoadSprite(dark ? "tex_select_grid_d" : "tex_select_grid_l",
-                                                           Quendra::ParlowConst::Res::ATLAS_GAME))
-            selectedBg->SetSprite(sprite);
-    }
+    CellLook::SkinBackgrounds(selectedBg, gridHintBg, dark);
     ShowDigit(false);
     ShowImage(gridHintBg, false);
     mCleared = false;

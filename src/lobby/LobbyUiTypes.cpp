@@ -3,7 +3,6 @@
 #include "ConfirmExit.h"
 #include "HomePageUI.h"
 #include "SettingViewUI.h"
-#include "lobby/EventUiTypes.h"
 #include "progression/ShopRVItem.h"
 #include "progression/ShopView.h"
 
@@ -22,8 +21,6 @@ void RegisterLobbyUiTypes() {
     ConfirmExit::RegisterType();
     ShopRVItem::RegisterType();
     ShopView::RegisterType();
-    // The event entry leads to the card map, and the event pop-ups open over the home page.
-    RegisterEventUiTypes();
 }
 
 }  // namespace Quendra::UI

@@ -73,7 +73,7 @@ void GameGuide::SkinUpdate() {
     UIWindowBase::SkinUpdate();
     const bool dark = UIHelper::IsDarkMode();
     SetRgb(bgMask, dark ? ConstDefine::DARK_BG_COLOR : ConstDefine::LIGHT_BG_COLOR);
-    SetRgb(skipText, dark ? engine::Color(0.66f, 0.60f, 0.82f) : engine::Color(0.55f, 0.50f, 0.55f));
+    SetRgb(skipText, dark ? engine::Color(0.66f, 0.60f, 0.82f) : engine::Color(0.43f, 0.39f, 0.43f));
     SetRgb(guideTitle, dark ? engine::Color(0.78f, 0.73f, 0.91f) : engine::Color::White());
     SetRgb(guideText, dark ? engine::Color(0.73f, 0.63f, 0.96f) : engine::Color(0.70f, 0.83f, 1.00f));
     SetRgb(arrow, dark ? engine::Color(0.35f, 0.19f, 0.72f) : engine::Color(0.28f, 0.59f, 1.00f));

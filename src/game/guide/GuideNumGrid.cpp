@@ -136,12 +136,8 @@ void GuideNumGrid::Reset() {
         ShowImage(gridBg, true);
         gridBg->SetColor(dark ? ConstDefine::DARK_GRID_COLOR : ConstDefine::LIGHT_GRID_COLOR);
     }
-    if (selectedBg) {
-        if (auto sprite = Quendra::AssetLoader::LoadSprite(dark ? "tex_select_grid_d" : "tex_select_grid_l",
-                                                           Quendra::ParlowConst::Res::ATLAS_GAME))
-            selectedBg->SetSprite(sprite);
-        ShowImage(selectedBg, false);
-    }
+    CellLook::SkinBackgrounds(selectedBg, gridHintBg, dark);
+    ShowImage(selectedBg, false);
     if (num) num->transform()->SetLocalScale({NUM_SCALE, NUM_SCALE, 1});
     ShowDigit(false);
     ShowImage(gridHintBg, false);

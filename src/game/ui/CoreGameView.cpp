@@ -507,6 +507,13 @@ void CoreGameView::PlayClearScoreAnim(engine::Vector3 pos, std::int32_t score) {
     go->SetAsLastSibling();
     go->transform()->SetLocalScale({1, 1, 1});
     go->transform()->SetPosition(pos);
+    if (gameRectTrans) {
+        // The whole flight stays under the top bar: a label scored near the board's top starts lower.
+        const float top = gameRectTrans->WorldRect().yMax();
+        const float half = go->transform()->WorldRect().height * QuendraGame::ScoreItem::GROWTH / 2;
+        pos.y = std::min(pos.y, top - half - QuendraGame::ScoreItem::RISE - QuendraGame::ScoreItem::DRIFT);
+        go->transform()->SetPosition(pos);
+    }
     item->Init(score);
     engine::Weak<engine::GameObject> weak(go);
     item->PlayFlyAnim([weak] {

@@ -30,10 +30,10 @@ void ScoreItem::PlayFlyAnim(std::function<void()> onDone) {
     float y = rt->position().y;
     tween::Sequence seq = tween::Sequence::Create();
     seq.Append(Quendra::QuendraAPIExtension::FadeToChildren(go, 1, 0.4f, tween::Ease::OutCubic));
-    seq.Join(tween::DOMoveY(rt, y + 1, 0.4f).SetEase(tween::Ease::OutCubic));
-    seq.Join(tween::DOScale(rt, 1.3f, 0.4f));
+    seq.Join(tween::DOMoveY(rt, y + RISE, 0.4f).SetEase(tween::Ease::OutCubic));
+    seq.Join(tween::DOScale(rt, GROWTH, 0.4f));
     seq.AppendInterval(0.5f);
-    seq.Append(tween::DOMoveY(rt, y + 2.5f, 1).SetEase(tween::Ease::OutCubic));
+    seq.Append(tween::DOMoveY(rt, y + RISE + DRIFT, 1).SetEase(tween::Ease::OutCubic));
     seq.Join(Quendra::QuendraAPIExtension::FadeToChildren(go, 0, 1, tween::Ease::OutCirc));
     seq.SetTarget(this);
     if (onDone) seq.OnComplete(std::move(onDone));

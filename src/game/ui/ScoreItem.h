@@ -17,7 +17,13 @@ public:
 
     // "+" and the score, cyan in the dark skin and blue in the light one.
     void Init(std::int32_t score);
-    // Fades in while rising and growing, holds, rises on while fading out, then hands itself to onDone
+    // Its flight in world units: it starts under the pair it scored, rises back onto it while growing,
+    // holds, and drifts less than half a row while fading out, so it never covers the rows above.
+    static constexpr float RISE = 0.6f;
+    static constexpr float DRIFT = 0.35f;
+    static constexpr float GROWTH = 1.3f;
+
+    // Fades in while rising and growing, holds, drifts on while fading out, then hands itself to onDone
     // (the pool). A second call restarts the flight.
     void PlayFlyAnim(std::function<void()> onDone = {});
     // Stops the flight where it is.

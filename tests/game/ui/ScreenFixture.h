@@ -107,7 +107,7 @@ protected:
         eng->StepFrames(1);
     }
 
-    // A new run on the same data folder: nothing survives but the files (the test's own set-up runs again).
+    // A new run on the same data folder: nothing survives but the files.
     void Restart() {
         Quendra::SingletonRegistry::ResetAllForTests();
         save::SaveFile::ResetCache();
@@ -116,7 +116,6 @@ protected:
         eng = std::make_unique<engine::Engine>();
         eng->Seed(777);
         SetNow(static_cast<double>(kNow));
-        BeforeRun();
         StartRun();
     }
 
@@ -192,6 +191,16 @@ protected:
             }
         game->SetGameState(GameState::Running);
         game->FindClearableGrids();
+    }
+
+    // A game on a board without a pair, with hints owned: the hint guide points at the hint button.
+    CoreGameView* StartHintGuide() {
+        user->SetHintItemNum(2);
+        StartGame();
+        eng->StepSeconds(2.5);
+        SetBoard({"12.......", "34......."});
+        Quendra::GameFacade::Instance()->SendNotification(Quendra::NotiName::CHECK_HINT_GUIDE);
+        return Screen();
     }
 
     Parlow::Scripts::Ads::GameAdsRecorder* Ads() { return Parlow::Scripts::Ads::GameAdsRecorder::Instance(); }

@@ -179,5 +179,47 @@ TEST_F(ScreenPictureTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEvery
     EXPECT_LT(tracked.bandsDrawn(), full.bandsDrawn());
 }
 
+// The white hand of the dark skin, found by its pixels: drawn about as tall as the button it points at,
+// its fingertip on the button.
+TEST_F(ScreenPictureTest, TheGuideHandsAreDrawnAboutAsLargeAsTheirButtons) {
+    user->SetDarkMode(true);
+    CoreGameView* view = StartHintGuide();
+    eng->StepFrames(1);
+    auto inkOf = [&](const engine::GameObject* hand) {
+        const engine::Rect r = backend::CanvasRectOf(hand);
+        engine::Rect ink{0, 0, -1, -1};
+        sdl->DrawFrame(*eng);
+        for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x) {
+                if (!Near(PixelAtCanvas(x, y), 0xFFFFFF, 30)) continue;
+                if (ink.width < 0) ink = {static_cast<float>(x), static_cast<float>(y), 0, 0};
+                const float x0 = std::min(ink.x, static_cast<float>(x)), y0 = std::min(ink.y, static_cast<float>(y));
+                const float x1 = std::max(ink.xMax(), static_cast<float>(x)), y1 = std::max(ink.yMax(), static_cast<float>(y));
+                ink = {x0, y0, x1 - x0, y1 - y0};
+            }
+        return ink;
+    };
+    struct HandCase {
+        const char* name;
+        engine::RectTransform* hand;
+        engine::GameObject* button;
+    };
+    auto check = [&](const HandCase& c) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Active(c.hand));
+        c.hand->SetLocalScale({0.5f, 0.5f, 1});
+        const engine::Rect button = backend::CanvasRectOf(c.button);
+        const engine::Rect ink = inkOf(c.hand->gameObject());
+        EXPECT_GE(ink.height, 0.7f * button.height) << "drawn " << ink.width << " x " << ink.height;
+        EXPECT_GT(ink.yMax(), button.yMin());
+        EXPECT_LT(ink.yMax(), button.center().y);
+    };
+    check({"hint", view->hintHand, view->hint->gameObject()});
+    Tap(view->hint);
+    eng->StepSeconds(2.1);
+    check({"add rows", view->addHand, view->addRows->gameObject()});
+    Shot("hint_guide_hand_dark.png");
+}
+
 }  // namespace
 }  // namespace screentest
