@@ -6,53 +6,36 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BundleWorld.h"
 #include "frame/Commands.h"
 #include "frame/FrameTypes.h"
 #include "frame/GameFacade.h"
-#include "frame/SingletonRegistry.h"
 #include "frame/assets/PoolManager.h"
 #include "frame/ui/CommonTipsDialog.h"
 #include "frame/ui/UIManager.h"
-#include "platform/bundle/BundleManager.h"
 #include "platform/bundle/TemplateAsset.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
-#include "platform/save/SaveFile.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // The shipped assets in a bundle of its own, a data folder, and the main scene's UI.
-struct World {
-    std::string dir;
-    std::unique_ptr<engine::Engine> eng;
+struct World : benchworld::BundleWorld {
     Quendra::UI::UIManager* mgr = nullptr;
 
-    World() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "frame-bench-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-        std::filesystem::copy(std::string(QUENDRA_SOURCE_DIR) + "/res", dir + "/bundle", std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(dir + "/bundle/Assets/Bench");
-        std::ofstream(dir + "/bundle/Assets/Bench/row.prefab")
-            << R"({"name": "row", "rect": {"sizeDelta": [1000, 110]}, "children": [
+    World()
+        : BundleWorld("frame-bench", std::string(QUENDRA_SOURCE_DIR) + "/res", [] { Quendra::RegisterFrameTypes(); },
+                      [](const std::string& dir) {
+                          std::filesystem::create_directories(dir + "/bundle/Assets/Bench");
+                          std::ofstream(dir + "/bundle/Assets/Bench/row.prefab")
+                              << R"({"name": "row", "rect": {"sizeDelta": [1000, 110]}, "children": [
                  {"name": "Cell", "components": [{"type": "Image"}, {"type": "Text", "text": "5"}]}]})";
-        engine::Application::SetPersistentDataPath(dir + "/data");
-        save::SaveFile::ResetCache();
-        eng = std::make_unique<engine::Engine>();
-        Quendra::RegisterFrameTypes();
-        bundle::BundleManager::Instance().Init(dir + "/bundle");
+                      }) {
         Quendra::GameFacade::Instance()->SendNotification(Quendra::Commands::INIT_PROXIES);
         bundle::Instantiate("Assets/Game/GameRes/Scenes/scene_main.prefab");
         mgr = Quendra::UI::UIManager::Find();
         mgr->Init();
         eng->StepFrames(1);
-    }
-    ~World() {
-        Quendra::SingletonRegistry::ResetAllForTests();
-        eng.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

@@ -3,11 +3,10 @@
 // fades, and the frame that appends six rows of added digits and starts their roll-fade.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "BundleWorld.h"
 #include "events/CalendarChallengeManager.h"
 #include "events/CardMapManager.h"
 #include "events/EventActivityManager.h"
@@ -17,7 +16,6 @@
 #include "frame/GameEvents.h"
 #include "frame/GameFacade.h"
 #include "frame/NotiName.h"
-#include "frame/SingletonRegistry.h"
 #include "frame/ui/UIAnimationHelper.h"
 #include "frame/ui/UIManager.h"
 #include "game/GameManagers.h"
@@ -27,11 +25,8 @@
 #include "game/UndoManager.h"
 #include "game/ui/CoreGameView.h"
 #include "game/ui/GameUiTypes.h"
-#include "platform/bundle/BundleManager.h"
 #include "platform/bundle/TemplateAsset.h"
-#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/save/SaveFile.h"
 #include "services/ABTestManager.h"
 #include "tables/TableManager.h"
 
@@ -42,24 +37,16 @@ using Quendra::UI::CoreGameView;
 using Quendra::UI::UIAnimationHelper;
 
 // The shipped bundle, a data folder, the managers in the start-up order and a normal game on screen.
-struct World {
-    std::string dir;
-    std::unique_ptr<engine::Engine> eng;
+struct World : benchworld::BundleWorld {
     Quendra::UI::UIManager* ui = nullptr;
     GameManager* game = nullptr;
     CoreGameView* view = nullptr;
 
-    World() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "game-ui-bench-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-        std::filesystem::copy(std::string(QUENDRA_BUNDLE_DIR), dir + "/bundle", std::filesystem::copy_options::recursive);
-        engine::Application::SetPersistentDataPath(dir + "/data");
-        save::SaveFile::ResetCache();
-        eng = std::make_unique<engine::Engine>();
-        eng->Seed(7);
-        Quendra::RegisterFrameTypes();
-        Quendra::UI::RegisterGameUiTypes();
-        bundle::BundleManager::Instance().Init(dir + "/bundle");
+    World()
+        : BundleWorld("game-ui-bench", QUENDRA_BUNDLE_DIR, [] {
+              Quendra::RegisterFrameTypes();
+              Quendra::UI::RegisterGameUiTypes();
+          }) {
         if (!Quendra::Table::TableManager::CurrentTable())
             Quendra::Table::TableManager::LoadTableInEditor(dir + "/bundle/Assets/Game/GameRes/Texts/TableBytes/Table.bytes");
         Quendra::GameFacade::Instance()->SendNotification(Quendra::Commands::INIT_PROXIES);
@@ -72,14 +59,6 @@ struct World {
         Quendra::EventManager::Send(Quendra::GameEvents::DiagonalGameStart(static_cast<int>(QuendraGame::GameType::Normal)));
         eng->StepFrames(2);
         view = ui->GetUI<CoreGameView>();
-    }
-    ~World() {
-        Quendra::SingletonRegistry::ResetAllForTests();
-        save::SaveFile::ResetCache();
-        eng.reset();
-        bundle::BundleManager::Instance().ClearCache();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // Fills rows [from, to) with live digits, none of the rows full.

@@ -1,21 +1,16 @@
 // The home page's idle frame: the launched game on its home page, nothing moving but the engine's step.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "BundleWorld.h"
 #include "frame/FrameTypes.h"
 #include "frame/LoadingPage.h"
-#include "frame/SingletonRegistry.h"
 #include "frame/ui/UIManager.h"
 #include "frame/ui/UIScriptCommands.h"
 #include "game/ui/GameUiTypes.h"
 #include "lobby/HomePageUI.h"
 #include "lobby/LobbyUiTypes.h"
-#include "platform/bundle/BundleManager.h"
-#include "platform/engine/Application.h"
-#include "platform/engine/Engine.h"
 #include "platform/save/SaveFile.h"
 #include "profile/UserData.h"
 #include "profile/UserProxy.h"
@@ -24,27 +19,23 @@ namespace {
 
 // The shipped bundle and a data folder of a returning player; the game launched through its loading
 // screen to the home page.
-struct World {
-    std::string dir;
-    std::unique_ptr<engine::Engine> eng;
+struct World : benchworld::BundleWorld {
     bool home = false;
 
-    World() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "lobby-bench-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-        std::filesystem::copy(std::string(QUENDRA_BUNDLE_DIR), dir + "/bundle", std::filesystem::copy_options::recursive);
-        engine::Application::SetPersistentDataPath(dir + "/data");
-        save::SaveFile::ResetCache();
-        eng = std::make_unique<engine::Engine>();
-        eng->Seed(7);
-        Quendra::UI::RegisterGameUiTypes();
-        Quendra::UI::RegisterLobbyUiTypes();
-        bundle::BundleManager::Instance().Init(dir + "/bundle");
-        // A player past the tutorial: the launch ends on the home page.
-        Quendra::UserData profile;
-        profile.firstEnterGame = false;
-        save::SaveFile::Save(Quendra::UserProxy::USER_DATA_SAVE_KEY, profile);
-        save::SaveFile::ResetCache();
+    World()
+        : BundleWorld(
+              "lobby-bench", QUENDRA_BUNDLE_DIR,
+              [] {
+                  Quendra::UI::RegisterGameUiTypes();
+                  Quendra::UI::RegisterLobbyUiTypes();
+              },
+              [](const std::string&) {
+                  // A player past the tutorial: the launch ends on the home page.
+                  Quendra::UserData profile;
+                  profile.firstEnterGame = false;
+                  save::SaveFile::Save(Quendra::UserProxy::USER_DATA_SAVE_KEY, profile);
+                  save::SaveFile::ResetCache();
+              }) {
         Quendra::UI::StartMainScene();
         for (int i = 0; i < 600; ++i) {
             const Quendra::LoadingPage* page = Quendra::LoadingPage::Current();
@@ -53,14 +44,6 @@ struct World {
         }
         eng->StepSeconds(1.0);  // past every opening fade
         if (auto* ui = Quendra::UI::UIManager::Find()) home = ui->GetUI<Quendra::UI::HomePageUI>() != nullptr;
-    }
-    ~World() {
-        Quendra::SingletonRegistry::ResetAllForTests();
-        save::SaveFile::ResetCache();
-        eng.reset();
-        bundle::BundleManager::Instance().ClearCache();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

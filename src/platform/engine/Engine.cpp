@@ -184,6 +184,7 @@ void Engine::FlushDestroy() {
 
 void Engine::DestroyComponentNow(Component* c) {
     GameObject* go = c->mGameObject;
+    if (go) go->TreeChanged();
     if (c->mEnabledCalled) {
         c->mEnabledCalled = false;
         Guard("OnDisable", [&] { c->OnDisable(); });
@@ -219,6 +220,7 @@ void Engine::DestroyNow(GameObject* go) {
         c->mOnDestroyed.Emit();
     }
     go->mOnDestroyed.Emit();
+    go->TreeChanged();
     if (go->mParent) {
         auto& sib = go->mParent->mChildren;
         sib.erase(std::remove(sib.begin(), sib.end(), go), sib.end());

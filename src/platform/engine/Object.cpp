@@ -17,6 +17,7 @@ bool Component::isActiveAndEnabled() const { return mEnabled && mGameObject && m
 void Component::SetEnabled(bool on) {
     if (mEnabled == on) return;
     mEnabled = on;
+    if (mGameObject) mGameObject->TreeChanged();
     if (!mGameObject || !mGameObject->activeInHierarchy() || !mAwoken) return;
     if (on) {
         mEnabledCalled = true;
@@ -46,6 +47,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c, bool awakeNow) {
     Component* raw = c.get();
     raw->mGameObject = this;
     mComponents.push_back(std::move(c));
+    TreeChanged();
     if (awakeNow && mActiveInHierarchy) Awaken(raw);
     return raw;
 }
@@ -72,6 +74,7 @@ void GameObject::AwakeTree() {
 void GameObject::SetActive(bool on) {
     if (mActiveSelf == on) return;
     mActiveSelf = on;
+    TreeChanged();
     RefreshActive(mParent ? mParent->mActiveInHierarchy : true);
 }
 
@@ -107,6 +110,7 @@ void GameObject::SetParent(GameObject* parent, bool) {
     if (parent == mParent || parent == this) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a cycle
     auto& eng = Engine::Current();
+    TreeChanged();
     if (mParent) {
         auto& sib = mParent->mChildren;
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
@@ -116,6 +120,7 @@ void GameObject::SetParent(GameObject* parent, bool) {
     mParent = parent;
     if (parent) {
         parent->mChildren.push_back(this);
+        parent->ChildLayoutChanged();
     } else {
         eng.RootAdded(this);
     }
@@ -134,6 +139,7 @@ void GameObject::SetSiblingIndex(int index) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
+    mParent->ChildLayoutChanged();
 }
 
 void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

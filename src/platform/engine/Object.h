@@ -202,6 +202,18 @@ public:
     // Awake every not-yet-awoken component of this tree (active ones; inactive ones awake on activation).
     void AwakeTree();
 
+    // Moves whenever what a layout group reads of this object's children may have changed: the list of
+    // children, a child's activity, components or size inputs. Groups hash their children again only then.
+    std::uint64_t childLayoutVersion() const { return mChildLayoutVersion; }
+    void ChildLayoutChanged() { ++mChildLayoutVersion; }
+    // This object's own layout inputs changed (the layout around it reads them).
+    void LayoutInputsChanged() {
+        if (mParent) mParent->ChildLayoutChanged();
+    }
+    // Moves with every change of parents, activity or components, in any engine: which layouts run, and
+    // how they nest, is worked out again only then.
+    static std::uint64_t TreeVersion() { return sTreeVersion; }
+
 private:
     friend class Engine;
     friend class Component;
@@ -228,6 +240,13 @@ private:
     std::vector<std::unique_ptr<Component>> mComponents;
     RectTransform* mTransform = nullptr;
     Signal<> mOnDestroyed;
+    std::uint64_t mChildLayoutVersion = 0;
+    static inline std::uint64_t sTreeVersion = 0;
+    // A change of this object's place, activity or components.
+    void TreeChanged() {
+        ++sTreeVersion;
+        LayoutInputsChanged();
+    }
 };
 
 template <class T>

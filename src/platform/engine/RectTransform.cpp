@@ -26,23 +26,25 @@ Vector2 RectTransform::offsetMax() const {
 }
 void RectTransform::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - offsetMin();
-    mSizeDelta = mSizeDelta - offset;
+    SetSizeDelta(mSizeDelta - offset);
     mAnchoredPosition.x += offset.x * (1 - mPivot.x);
     mAnchoredPosition.y += offset.y * (1 - mPivot.y);
 }
 void RectTransform::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - offsetMax();
-    mSizeDelta = mSizeDelta + offset;
+    SetSizeDelta(mSizeDelta + offset);
     mAnchoredPosition.x += offset.x * mPivot.x;
     mAnchoredPosition.y += offset.y * mPivot.y;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Rect pr = ParentRect();
+    Vector2 sd = mSizeDelta;
     if (axis == 0)
-        mSizeDelta.x = size - pr.width * (mAnchorMax.x - mAnchorMin.x);
+        sd.x = size - pr.width * (mAnchorMax.x - mAnchorMin.x);
     else
-        mSizeDelta.y = size - pr.height * (mAnchorMax.y - mAnchorMin.y);
+        sd.y = size - pr.height * (mAnchorMax.y - mAnchorMin.y);
+    SetSizeDelta(sd);
 }
 
 Vector3 RectTransform::localPosition() const {

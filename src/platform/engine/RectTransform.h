@@ -22,11 +22,15 @@ public:
     Vector3 localScale() const { return mLocalScale; }
     float localEulerZ() const { return mRotationZ; }
 
-    void SetAnchorMin(Vector2 v) { mAnchorMin = v; }
-    void SetAnchorMax(Vector2 v) { mAnchorMax = v; }
-    void SetAnchors(Vector2 min, Vector2 max) { mAnchorMin = min; mAnchorMax = max; }
-    void SetPivot(Vector2 v) { mPivot = v; }
-    void SetSizeDelta(Vector2 v) { mSizeDelta = v; }
+    // Anchors, pivot and size are what the layout around an object reads: a change tells it.
+    void SetAnchorMin(Vector2 v) { Change(mAnchorMin, v); }
+    void SetAnchorMax(Vector2 v) { Change(mAnchorMax, v); }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        Change(mAnchorMin, min);
+        Change(mAnchorMax, max);
+    }
+    void SetPivot(Vector2 v) { Change(mPivot, v); }
+    void SetSizeDelta(Vector2 v) { Change(mSizeDelta, v); }
     void SetAnchoredPosition(Vector2 v) { mAnchoredPosition.x = v.x; mAnchoredPosition.y = v.y; }
     void SetAnchoredPosition3D(Vector3 v) { mAnchoredPosition = v; }
     void SetLocalScale(Vector3 s) { mLocalScale = s; }
@@ -63,6 +67,11 @@ public:
     Vector3 lossyScale() const;
 
 private:
+    void Change(Vector2& field, Vector2 v) {
+        if (field.x == v.x && field.y == v.y) return;
+        field = v;
+        if (GameObject* go = gameObject()) go->LayoutInputsChanged();
+    }
     Rect ParentRect() const;
     Vector3 LocalPositionIn(const Rect& parentRect) const;
 

@@ -1,4 +1,6 @@
 #include <chrono>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,8 +81,8 @@ TEST_F(LayoutTest, DrivenHeightsShareTheSpareSpaceByFlexibility) {
     auto* v = g->AddComponent<VerticalLayoutGroup>();
     auto kids = Kids(g, {{10, 10}, {10, 10}, {10, 10}});
     const float preferred[] = {100, 200, 300};
-    for (int i = 0; i < 3; ++i) kids[i]->AddComponent<LayoutElement>()->preferredHeight = preferred[i];
-    kids[2]->GetComponent<LayoutElement>()->flexibleHeight = 2;  // takes twice the share of the others
+    for (int i = 0; i < 3; ++i) kids[i]->AddComponent<LayoutElement>()->SetPreferredHeight(preferred[i]);
+    kids[2]->GetComponent<LayoutElement>()->SetFlexibleHeight(2);  // takes twice the share of the others
     LayoutRebuilder::ForceRebuild(g->transform());
     // 400 spare, shared 1 : 1 : 2.
     EXPECT_NEAR(InParent(kids[0]).height, 200, 1e-3);
@@ -99,7 +101,7 @@ TEST_F(LayoutTest, HorizontalGroupSkipsInactiveAndIgnoredChildren) {
     h->childForceExpandHeight = false;
     auto kids = Kids(g, {{50, 50}, {50, 50}, {50, 50}, {50, 50}});
     kids[1]->SetActive(false);
-    kids[2]->AddComponent<LayoutElement>()->ignoreLayout = true;
+    kids[2]->AddComponent<LayoutElement>()->SetIgnoreLayout(true);
     kids[2]->transform()->SetAnchoredPosition({777, 0});
     LayoutRebuilder::ForceRebuild(g->transform());
     // Two children share 1000 - 10: 495 each.
@@ -150,7 +152,7 @@ TEST_F(LayoutTest, ContentSizeFitterGrowsWithItsRows) {
     std::vector<GameObject*> rows;
     for (int i = 0; i < 4; ++i) {
         GameObject* row = Box("Row", content, 0, 0, 10, 10);
-        row->AddComponent<LayoutElement>()->preferredHeight = 115;
+        row->AddComponent<LayoutElement>()->SetPreferredHeight(115);
         auto* h = row->AddComponent<HorizontalLayoutGroup>();
         for (int c = 0; c < 9; ++c) Box("Cell", row, 0, 0, 10, 10);
         (void)h;
@@ -166,7 +168,7 @@ TEST_F(LayoutTest, ContentSizeFitterGrowsWithItsRows) {
 
     // A new row is taken in within the frame it is added in.
     GameObject* extra = Box("Row", content, 0, 0, 10, 10);
-    extra->AddComponent<LayoutElement>()->preferredHeight = 115;
+    extra->AddComponent<LayoutElement>()->SetPreferredHeight(115);
     eng->Step(1.0 / 60);
     EXPECT_NEAR(content->transform()->rect().height, 20 + 5 * 115 + 4 * 10 + 30, 1e-3);
     // A row switched off leaves no gap.
@@ -200,6 +202,73 @@ TEST_F(LayoutTest, PositionsGivenByCodeStayUntilTheLayoutInputsChange) {
     kids[0]->transform()->SetAnchoredPosition({1, placedY});
     Canvas::ForceUpdateCanvases();
     EXPECT_NEAR(kids[0]->transform()->anchoredPosition().x, 245, 1e-3);
+}
+
+// Layouts hash their children again only when told that something a layout reads of them changed: every
+// such change must be laid out in the frame it happens in, as a full rebuild would lay it out.
+TEST_F(LayoutTest, EveryChangeALayoutReadsOfAChildIsLaidOutInItsFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* group, std::vector<GameObject*>& kids)> change;
+    };
+    const Case cases[] = {
+        {"a height", [](GameObject*, std::vector<GameObject*>& k) { k[0]->transform()->SetSizeDelta({100, 80}); }},
+        {"a pivot", [](GameObject*, std::vector<GameObject*>& k) { k[0]->transform()->SetPivot({0.5f, 0.5f}); }},
+        {"anchors", [](GameObject*, std::vector<GameObject*>& k) { k[0]->transform()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}); }},
+        {"a child switched off", [](GameObject*, std::vector<GameObject*>& k) { k[1]->SetActive(false); }},
+        {"a child added", [this](GameObject* g, std::vector<GameObject*>& k) { k.push_back(Box("Kid", g, 0, 0, 70, 30)); }},
+        {"a child destroyed", [](GameObject*, std::vector<GameObject*>& k) {
+             DestroyImmediate(k[1]);
+             k.erase(k.begin() + 1);
+         }},
+        {"a child moved first", [](GameObject*, std::vector<GameObject*>& k) { k[2]->SetAsFirstSibling(); }},
+        {"a child moved out", [this](GameObject*, std::vector<GameObject*>& k) {
+             k[0]->SetParent(root);
+             k.erase(k.begin());
+         }},
+        {"a preferred width", [](GameObject*, std::vector<GameObject*>& k) { k[1]->GetComponent<LayoutElement>()->SetPreferredWidth(310); }},
+        {"ignoring the layout", [](GameObject*, std::vector<GameObject*>& k) { k[1]->GetComponent<LayoutElement>()->SetIgnoreLayout(true); }},
+        {"a layout element disabled", [](GameObject*, std::vector<GameObject*>& k) { k[1]->GetComponent<LayoutElement>()->SetEnabled(false); }},
+        {"a layout element added", [](GameObject*, std::vector<GameObject*>& k) { k[0]->AddComponent<LayoutElement>()->SetPreferredWidth(90); }},
+        {"a label's text", [](GameObject*, std::vector<GameObject*>& k) { k[2]->GetComponent<Text>()->SetText("a much longer label"); }},
+        {"a label disabled", [](GameObject*, std::vector<GameObject*>& k) { k[2]->GetComponent<Text>()->SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* g = Group(400, 1000);
+        auto* v = g->AddComponent<VerticalLayoutGroup>();
+        v->spacing = 5;
+        v->childControlWidth = true;
+        v->childControlHeight = false;
+        v->childForceExpandWidth = false;
+        v->childForceExpandHeight = false;
+        std::vector<GameObject*> kids = Kids(g, {{100, 50}, {200, 60}, {150, 70}});
+        kids[1]->AddComponent<LayoutElement>()->SetPreferredWidth(180);
+        kids[2]->AddComponent<Text>()->SetText("label");
+        eng->StepFrames(2);
+        auto rects = [&] {
+            std::vector<Rect> out;
+            for (GameObject* k : kids) out.push_back(InParent(k));
+            return out;
+        };
+        auto same = [](const std::vector<Rect>& a, const std::vector<Rect>& b) {
+            if (a.size() != b.size()) return false;
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (std::abs(a[i].x - b[i].x) > 1e-3f || std::abs(a[i].y - b[i].y) > 1e-3f ||
+                    std::abs(a[i].width - b[i].width) > 1e-3f || std::abs(a[i].height - b[i].height) > 1e-3f)
+                    return false;
+            return true;
+        };
+        c.change(g, kids);
+        const auto stale = rects();
+        eng->Step(1.0 / 60);
+        const auto tracked = rects();
+        LayoutRebuilder::ForceRebuild(g->transform());
+        const auto full = rects();
+        EXPECT_FALSE(same(stale, full)) << "the change needs no layout; the case shows nothing";
+        EXPECT_TRUE(same(tracked, full)) << "the frame's layout missed the change";
+        DestroyImmediate(g);
+    }
 }
 
 TEST_F(LayoutTest, TextAndImagesReportPreferredSizes) {
@@ -236,7 +305,7 @@ TEST_F(LayoutTest, AFrameOverABoardOfLaidOutRowsStaysCheap) {
     content->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
     for (int r = 0; r < 100; ++r) {
         GameObject* row = Box("Row", content, 0, 0, 10, 10);
-        row->AddComponent<LayoutElement>()->preferredHeight = 115;
+        row->AddComponent<LayoutElement>()->SetPreferredHeight(115);
         row->AddComponent<HorizontalLayoutGroup>();
         for (int c = 0; c < 9; ++c) {
             Image* cell = ImageBox("Cell", row, 0, 0, 10, 10);

@@ -79,9 +79,9 @@ AxisSizes ComputeSizes(const RectTransform* rt, int axis) {
         }
     }
     if (LayoutElement* e = ElementOf(go)) {
-        float em = axis == 0 ? e->minWidth : e->minHeight;
-        float ep = axis == 0 ? e->preferredWidth : e->preferredHeight;
-        float ef = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
+        float em = axis == 0 ? e->minWidth() : e->minHeight();
+        float ep = axis == 0 ? e->preferredWidth() : e->preferredHeight();
+        float ef = axis == 0 ? e->flexibleWidth() : e->flexibleHeight();
         if (em >= 0) min = em;
         if (ep >= 0) pref = ep;
         if (ef >= 0) flex = ef;
@@ -109,9 +109,10 @@ AxisSizes SizesOf(const RectTransform* rt, int axis) {
     return s;
 }
 
-// What an object itself brings to the layout around it: its layout element and its graphics' sizes.
+// What an object itself brings to the layout around it: its layout element and its graphics' sizes
+// (with `graphics`, the graphics are listed there instead, for their sizes to be asked for later).
 // Sizes that come from a layout group of its own are covered by that group's own signature.
-void AddLocalSizes(Hasher& h, const GameObject* go) {
+void AddLocalSizes(Hasher& h, const GameObject* go, std::vector<const Graphic*>* graphics = nullptr) {
     for (auto& c : go->components()) {
         unsigned r = roles::Of(c.get());
         if (!(r & (roles::kLayoutElement | roles::kGraphic | roles::kLayoutGroup))) continue;
@@ -119,11 +120,14 @@ void AddLocalSizes(Hasher& h, const GameObject* go) {
         if (!c->enabled()) continue;
         if (r & roles::kLayoutElement) {
             auto* e = static_cast<LayoutElement*>(c.get());
-            h.Add(e->ignoreLayout).Add(e->minWidth).Add(e->minHeight).Add(e->preferredWidth).Add(e->preferredHeight);
-            h.Add(e->flexibleWidth).Add(e->flexibleHeight);
+            h.Add(e->ignoreLayout()).Add(e->minWidth()).Add(e->minHeight()).Add(e->preferredWidth()).Add(e->preferredHeight());
+            h.Add(e->flexibleWidth()).Add(e->flexibleHeight());
         } else if (r & roles::kGraphic) {
             auto* g = static_cast<Graphic*>(c.get());
-            h.Add(g->PreferredWidth()).Add(g->PreferredHeight());
+            if (graphics)
+                graphics->push_back(g);
+            else
+                h.Add(g->PreferredWidth()).Add(g->PreferredHeight());
         }
     }
 }
@@ -199,31 +203,67 @@ struct LayoutPass {
         Changed(root, true);
     }
 
-    void Run(bool force) {
-        std::vector<GameObject*> roots;
+    // The running layouts by the root they are laid out from, outer roots first. Made again only when
+    // parents, activity or components changed somewhere, so a frame where nothing did walks no tree.
+    struct RootGroup {
+        GameObject* root;
+        int depth;
+        std::vector<LayoutController*> members;
+    };
+    void Regroup() {
         auto alive = [](const Weak<Component>& w) { return w.get() != nullptr; };
         controllers.erase(std::remove_if(controllers.begin(), controllers.end(), [&](auto& w) { return !alive(w); }), controllers.end());
+        groups.clear();
         for (auto& w : controllers) {
-            Component* c = w.get();
+            auto* c = static_cast<LayoutController*>(w.get());
             if (!c->isActiveAndEnabled()) continue;
             GameObject* r = RootOf(c->gameObject());
-            if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
+            auto it = std::find_if(groups.begin(), groups.end(), [&](const RootGroup& g) { return g.root == r; });
+            if (it == groups.end()) it = groups.insert(groups.end(), RootGroup{r, Depth(r), {}});
+            it->members.push_back(c);
         }
-        auto marks = std::move(marked);
-        marked.clear();
-        for (auto& w : marks) {
-            GameObject* go = w.get();
-            if (!go || !go->activeInHierarchy()) continue;
-            GameObject* r = RootOf(go);
-            if (!HasController(r)) continue;
-            if (std::find(forced.begin(), forced.end(), r) == forced.end()) forced.push_back(r);
-            if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
+        std::stable_sort(groups.begin(), groups.end(), [](const RootGroup& a, const RootGroup& b) { return a.depth < b.depth; });
+        groupsVersion = GameObject::TreeVersion();
+        groupsStale = false;
+    }
+
+    static bool MembersChanged(const RootGroup& g) {
+        for (LayoutController* c : g.members)
+            if (c->InputSignature() != c->mSignature) return true;
+        return false;
+    }
+
+    void Run(bool force) {
+        if (groupsStale || groupsVersion != GameObject::TreeVersion()) Regroup();
+        struct Entry {
+            GameObject* root;
+            int depth;
+            const RootGroup* group;  // null: a root asked for that holds no running layout
+        };
+        std::vector<Entry> order;
+        order.reserve(groups.size());
+        for (const RootGroup& g : groups) order.push_back({g.root, g.depth, &g});
+        if (!marked.empty()) {
+            auto marks = std::move(marked);
+            marked.clear();
+            bool added = false;
+            for (auto& w : marks) {
+                GameObject* go = w.get();
+                if (!go || !go->activeInHierarchy()) continue;
+                GameObject* r = RootOf(go);
+                if (!HasController(r)) continue;
+                if (std::find(forced.begin(), forced.end(), r) == forced.end()) forced.push_back(r);
+                if (std::none_of(order.begin(), order.end(), [&](const Entry& e) { return e.root == r; })) {
+                    order.push_back({r, Depth(r), nullptr});
+                    added = true;
+                }
+            }
+            // Outer layouts first: they give inner layouts their rects.
+            if (added) std::stable_sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) { return x.depth < y.depth; });
         }
-        // Outer layouts first: they give inner layouts their rects.
-        std::stable_sort(roots.begin(), roots.end(), [](GameObject* a, GameObject* b) { return Depth(a) < Depth(b); });
-        for (GameObject* r : roots) {
-            bool isForced = force || std::find(forced.begin(), forced.end(), r) != forced.end();
-            if (isForced || Changed(r, false)) Rebuild(r);
+        for (const Entry& e : order) {
+            bool isForced = force || !e.group || std::find(forced.begin(), forced.end(), e.root) != forced.end();
+            if (isForced || MembersChanged(*e.group)) Rebuild(e.root);
         }
         forced.clear();
     }
@@ -233,6 +273,9 @@ struct LayoutPass {
     std::vector<Weak<Component>> controllers;
     std::vector<Weak<GameObject>> marked;
     std::vector<GameObject*> forced;
+    std::vector<RootGroup> groups;
+    std::uint64_t groupsVersion = 0;
+    bool groupsStale = true;
 };
 
 namespace {
@@ -267,6 +310,7 @@ void LayoutController::OnEnable() {
     for (auto& w : p.controllers)
         if (w.get() == this) known = true;
     if (!known) p.controllers.emplace_back(this);
+    p.groupsStale = true;
     mSignature = 0;
     p.marked.emplace_back(gameObject());
 }
@@ -284,7 +328,7 @@ namespace {
 bool LaysOut(const GameObject* ch) {
     if (!ch->activeInHierarchy()) return false;
     LayoutElement* e = ElementOf(ch);
-    return !e || !e->ignoreLayout;
+    return !e || !e->ignoreLayout();
 }
 }  // namespace
 
@@ -298,14 +342,29 @@ std::vector<RectTransform*> LayoutGroup::RectChildren() const {
 std::size_t LayoutGroup::InputSignature() const {
     Hasher h;
     Vector2 size = transform()->rect().size();
-    h.Add(size.x).Add(size.y).Add(ParamsSignature());
-    // The children as RectChildren lists them, without making the list.
-    for (GameObject* ch : gameObject()->children()) {
-        if (!LaysOut(ch)) continue;
-        RectTransform* c = ch->transform();
-        h.Add(c).Add(c->sizeDelta()).Add(c->pivot()).Add(c->anchorMin()).Add(c->anchorMax());
-        AddLocalSizes(h, ch);
+    h.Add(size.x).Add(size.y).Add(ParamsSignature()).Add(ChildrenSignature());
+    return h.value();
+}
+
+std::size_t LayoutGroup::ChildrenSignature() const {
+    const GameObject* go = gameObject();
+    if (!mChildrenKnown || mChildrenVersion != go->childLayoutVersion()) {
+        // The children as RectChildren lists them, without making the list.
+        Hasher h;
+        mChildGraphics.clear();
+        for (GameObject* ch : go->children()) {
+            if (!LaysOut(ch)) continue;
+            RectTransform* c = ch->transform();
+            h.Add(c).Add(c->sizeDelta()).Add(c->pivot()).Add(c->anchorMin()).Add(c->anchorMax());
+            AddLocalSizes(h, ch, &mChildGraphics);
+        }
+        mChildrenHash = h.value();
+        mChildrenVersion = go->childLayoutVersion();
+        mChildrenKnown = true;
     }
+    Hasher h;
+    h.Add(mChildrenHash);
+    for (const Graphic* g : mChildGraphics) h.Add(g->PreferredWidth()).Add(g->PreferredHeight());
     return h.value();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/Object.h"
@@ -66,6 +67,15 @@ protected:
     float AlignmentOnAxis(int axis) const;
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos);
+
+private:
+    // What the children bring, hashed again only when the object's childLayoutVersion moves; the sizes
+    // of the children's graphics (texts change without telling anyone) are asked for every time.
+    std::size_t ChildrenSignature() const;
+    mutable bool mChildrenKnown = false;
+    mutable std::uint64_t mChildrenVersion = 0;
+    mutable std::size_t mChildrenHash = 0;
+    mutable std::vector<const Graphic*> mChildGraphics;
 };
 
 // Children in a row (horizontal) or a column (vertical).

@@ -382,13 +382,17 @@ void RegisterUiComponents() {
     }
     {
         auto b = reg.Register<LayoutElement>("LayoutElement");
-        Plain(b, "ignoreLayout", &LayoutElement::ignoreLayout);
-        Plain(b, "minWidth", &LayoutElement::minWidth);
-        Plain(b, "minHeight", &LayoutElement::minHeight);
-        Plain(b, "preferredWidth", &LayoutElement::preferredWidth);
-        Plain(b, "preferredHeight", &LayoutElement::preferredHeight);
-        Plain(b, "flexibleWidth", &LayoutElement::flexibleWidth);
-        Plain(b, "flexibleHeight", &LayoutElement::flexibleHeight);
+        b.Setter("ignoreLayout", [](LayoutElement& e, const json& v, FieldContext& ctx) {
+            bool on = e.ignoreLayout();
+            FieldTraits<bool>::Set(on, v, ctx, "ignoreLayout");
+            e.SetIgnoreLayout(on);
+        });
+        Number(b, "minWidth", &LayoutElement::SetMinWidth);
+        Number(b, "minHeight", &LayoutElement::SetMinHeight);
+        Number(b, "preferredWidth", &LayoutElement::SetPreferredWidth);
+        Number(b, "preferredHeight", &LayoutElement::SetPreferredHeight);
+        Number(b, "flexibleWidth", &LayoutElement::SetFlexibleWidth);
+        Number(b, "flexibleHeight", &LayoutElement::SetFlexibleHeight);
     }
     {
         auto b = reg.Register<CanvasGroup>("CanvasGroup");
