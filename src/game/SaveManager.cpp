@@ -6,16 +6,17 @@ namespace QuendraGame {
 
 void SaveManager::Init() {
     Singleton::Init();
-    LoadDiagonalData();
+    mLoaded = false;
 }
 
 void SaveManager::LoadDiagonalData() {
+    mLoaded = true;
     if (save::SaveFile::KeyExists(SAVE_DIAGONAL_MODE_KEY, mSaveSetting))
         mDiagonalModeData = save::SaveFile::Load<QuendraGame::DiagonalModeData>(SAVE_DIAGONAL_MODE_KEY, {}, mSaveSetting);
 }
 
 bool SaveManager::IsGridsValid(GameMode mode) const {
-    return mode == GameMode::Diagonal && GridDataIsValid(&mDiagonalModeData.matrixData);
+    return mode == GameMode::Diagonal && GridDataIsValid(&DiagonalModeData().matrixData);
 }
 
 bool SaveManager::GridDataIsValid(const GridRows* matrixData) {
@@ -27,7 +28,7 @@ bool SaveManager::GridDataIsValid(const GridRows* matrixData) {
 }
 
 std::int32_t SaveManager::GetSavedStage(GameMode mode) const {
-    return mode == GameMode::Diagonal ? mDiagonalModeData.stage : -1;
+    return mode == GameMode::Diagonal ? DiagonalModeData().stage : -1;
 }
 
 void SaveManager::SaveGame() {
@@ -35,7 +36,7 @@ void SaveManager::SaveGame() {
     if (game->GameMode() != GameMode::Diagonal) return;
     // Before a game is restored or started its board is empty; saving it would erase the saved game.
     if (game->GameState() == GameState::None || game->GameState() == GameState::Init) return;
-    QuendraGame::DiagonalModeData dmd = mDiagonalModeData;
+    QuendraGame::DiagonalModeData dmd = DiagonalModeData();
     dmd.TakeProgress(game->Progress());
     dmd.time = game->GameTime();
     SaveDiagonalData(dmd);
@@ -43,11 +44,14 @@ void SaveManager::SaveGame() {
 
 void SaveManager::SaveDiagonalData(const QuendraGame::DiagonalModeData& dmd) {
     mDiagonalModeData = dmd;
+    mLoaded = true;
     save::SaveFile::Save(SAVE_DIAGONAL_MODE_KEY, mDiagonalModeData, mSaveSetting);
 }
 
 void SaveManager::ClearLocalByMode(GameMode mode) {
     if (mode != GameMode::Diagonal) return;
+    // Every field is set here: the kept game need not be read first.
+    mLoaded = true;
     mDiagonalModeData.matrixData.clear();
     mDiagonalModeData.score = 0;
     mDiagonalModeData.time = 0;

@@ -17,9 +17,14 @@ public:
     static constexpr const char* SAVE_DIAGONAL_MODE_KEY = "save.diagonal.mode.key";
 
     void Init() override;
+    // Reads the kept game now. Otherwise it is read on first need: a start that goes no further than the
+    // home page, or straight to a new game, never parses a long kept board.
     void LoadDiagonalData();
 
-    const QuendraGame::DiagonalModeData& DiagonalModeData() const { return mDiagonalModeData; }
+    const QuendraGame::DiagonalModeData& DiagonalModeData() const {
+        EnsureLoaded();
+        return mDiagonalModeData;
+    }
     // The saved board still holds a live digit (Diagonal only).
     bool IsGridsValid(QuendraGame::GameMode mode) const;
     static bool GridDataIsValid(const GridRows* matrixData);
@@ -36,9 +41,13 @@ public:
 private:
     friend class Quendra::Singleton<SaveManager>;
     SaveManager() = default;
+    void EnsureLoaded() const {
+        if (!mLoaded) const_cast<SaveManager*>(this)->LoadDiagonalData();
+    }
 
     save::Settings mSaveSetting{SAVE_FILE};
     QuendraGame::DiagonalModeData mDiagonalModeData;
+    bool mLoaded = false;
 };
 
 }  // namespace QuendraGame
