@@ -22,6 +22,8 @@ namespace {
 struct Scene {
     std::vector<ImageDraw> images;
     std::vector<TextDraw> texts;
+    // Each text's render key, kept between frames as a label keeps its own.
+    std::vector<std::unique_ptr<engine::TextRenderKey>> keys;
 };
 
 std::shared_ptr<engine::Texture> Picture() {
@@ -99,6 +101,8 @@ Scene MakeScene() {
         t.fontSize = 26 + (i % 3) * 4;
         t.color = engine::Color(0.15f, 0.15f, 0.2f);
         t.anchor = 4;
+        s.keys.push_back(std::make_unique<engine::TextRenderKey>());
+        t.key = s.keys.back().get();
         s.texts.push_back(t);
     }
     return s;

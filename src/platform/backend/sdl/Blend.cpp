@@ -50,9 +50,11 @@ inline __m128i MixLanes(__m128i s, __m128i d, __m128i mod, __m128i rgbMask, __m1
 #if defined(QUENDRA_AVX2)
 namespace {
 // The same mixes eight pixels at a time, on processors that have AVX2 (picked once at run time).
+// Without modulation (kPlain) the first multiply is left out: (s * 256 + 128) >> 8 is s.
+template <bool kPlain>
 __attribute__((target("avx2"))) inline __m256i MixLanes8(__m256i s, __m256i d, __m256i mod, __m256i rgbMask,
                                                          __m256i alpha255, __m256i k256, __m256i k128) {
-    s = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, mod), k128), 8);
+    if constexpr (!kPlain) s = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(s, mod), k128), 8);
     __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
     a = _mm256_add_epi16(a, _mm256_srli_epi16(a, 7));
     s = _mm256_or_si256(_mm256_and_si256(s, rgbMask), alpha255);
@@ -61,6 +63,7 @@ __attribute__((target("avx2"))) inline __m256i MixLanes8(__m256i s, __m256i d, _
 }
 
 // Blends the first pixels of a row in steps of eight; returns how many it did.
+template <bool kPlain>
 __attribute__((target("avx2"))) int BlendRowAvx2(const std::uint32_t* s, std::uint32_t* d, int w, Modulate mod) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i modv = _mm256_set_epi16(mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g, mod.b, mod.a, mod.r, mod.g,
@@ -86,8 +89,8 @@ __attribute__((target("avx2"))) int BlendRowAvx2(const std::uint32_t* s, std::ui
             continue;
         }
         __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
-        __m256i lo = MixLanes8(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), modv, rgbMask, alpha255, k256, k128);
-        __m256i hi = MixLanes8(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), modv, rgbMask, alpha255, k256, k128);
+        __m256i lo = MixLanes8<kPlain>(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), modv, rgbMask, alpha255, k256, k128);
+        __m256i hi = MixLanes8<kPlain>(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), modv, rgbMask, alpha255, k256, k128);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_packus_epi16(lo, hi));
     }
     return x;
@@ -115,13 +118,14 @@ void BlendBlock(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int 
 #endif
 #if defined(QUENDRA_AVX2)
     const bool avx2 = HasAvx2() && w >= 8;
+    const bool plain = mod.Identity();
 #endif
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* s = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
         std::uint32_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
         int x = 0;
 #if defined(QUENDRA_AVX2)
-        if (avx2) x = BlendRowAvx2(s, d, w, mod);
+        if (avx2) x = plain ? BlendRowAvx2<true>(s, d, w, mod) : BlendRowAvx2<false>(s, d, w, mod);
 #endif
 #if defined(__SSE2__)
         for (; x + 4 <= w; x += 4) {
@@ -148,6 +152,15 @@ void BlendBlock(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int 
 #endif
         for (; x < w; ++x)
             if (s[x] >> 24) d[x] = BlendPixel(s[x], d[x], mod);
+    }
+}
+
+void TintRow(const std::uint32_t* src, std::uint32_t* dst, int w, Modulate m) {
+    for (int x = 0; x < w; ++x) {
+        const std::uint32_t s = src[x];
+        const std::uint32_t b = ((s & 0xff) * m.b + 128) >> 8, g = (((s >> 8) & 0xff) * m.g + 128) >> 8,
+                            r = (((s >> 16) & 0xff) * m.r + 128) >> 8;
+        dst[x] = (s & 0xff000000u) | r << 16 | g << 8 | b;
     }
 }
 

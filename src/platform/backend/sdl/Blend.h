@@ -22,6 +22,10 @@ void FillBlock(std::uint32_t* dst, int dstPitch, int w, int h, std::uint32_t arg
 // Straight-alpha "over" onto a block that may itself be transparent (building cached pictures, not frames).
 void ComposeBlock(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h);
 
+// Multiplies a row's colours (not its alphas) by the modulation as the blend loops do before mixing:
+// blending the result unmodulated gives the pixels of blending the row modulated.
+void TintRow(const std::uint32_t* src, std::uint32_t* dst, int w, Modulate rgb);
+
 // The same mix the loops use for one pixel; for tests and scalar tails.
 std::uint32_t BlendPixel(std::uint32_t src, std::uint32_t dst, Modulate mod);
 

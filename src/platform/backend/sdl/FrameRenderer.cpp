@@ -222,14 +222,17 @@ void Append(std::string& key, const T& v) {
 
 }  // namespace
 
-void FrameRenderer::BandKeys(std::vector<std::string>& keys) const {
+void FrameRenderer::BandKeys(std::vector<std::string>& keys, std::vector<std::vector<std::uint32_t>>& cmds) const {
     for (auto& k : keys) k.clear();
+    for (auto& v : cmds) v.clear();
     // One pass over the commands, each appended to the bands it touches (not every band over every command).
-    for (const Cmd& c : mCmds) {
+    for (std::size_t i = 0; i < mCmds.size(); ++i) {
+        const Cmd& c = mCmds[i];
         if (c.dst.h <= 0) continue;
         const int first = std::max(0, c.dst.y / kBandRows);
         const int last = std::min(static_cast<int>(keys.size()) - 1, (c.dst.y + c.dst.h - 1) / kBandRows);
         for (int b = first; b <= last; ++b) {
+            cmds[static_cast<std::size_t>(b)].push_back(static_cast<std::uint32_t>(i));
             std::string& key = keys[static_cast<std::size_t>(b)];
             Append(key, c.kind);
             Append(key, c.dst);
@@ -263,7 +266,8 @@ void FrameRenderer::Execute() {
     if (static_cast<int>(mBandKeys.size()) != bands) mBandKeys.assign(static_cast<std::size_t>(bands), std::string());
     mChanged.reset();
     mNewBandKeys.resize(static_cast<std::size_t>(bands));
-    BandKeys(mNewBandKeys);
+    mBandCmds.resize(static_cast<std::size_t>(bands));
+    BandKeys(mNewBandKeys, mBandCmds);
     for (int by = 0; by < frame->h; by += kBandRows) {
         const int y0 = by, y1 = std::min(frame->h, by + kBandRows);
         std::string& last = mBandKeys[static_cast<std::size_t>(by / kBandRows)];
@@ -275,7 +279,8 @@ void FrameRenderer::Execute() {
         ++mBandsDrawn;
         mChanged = mChanged ? std::make_pair(mChanged->first, y1) : std::make_pair(y0, y1);
         bool sdlQueued = false;
-        for (const Cmd& c : mCmds) {
+        for (std::uint32_t index : mBandCmds[static_cast<std::size_t>(by / kBandRows)]) {
+            const Cmd& c = mCmds[index];
             int cy0 = std::max(c.dst.y, y0), cy1 = std::min(c.dst.y + c.dst.h, y1);
             if (cy0 >= cy1) continue;
             if (c.kind == Cmd::Kind::Geometry) {
@@ -341,7 +346,7 @@ FrameRenderer::IRect FrameRenderer::Clipped(IRect r) const {
 
 // ---- caches ----
 
-FrameRenderer::Cached* FrameRenderer::ShapeEntry(const engine::Sprite& s, int w, int h, float pxScale) {
+FrameRenderer::Cached* FrameRenderer::ShapeEntry(const engine::Sprite& s, int w, int h, float pxScale, Modulate tint) {
     ShapeDef def;
     def.shape = s.shape;
     def.fill = ToArgb(s.fill);
@@ -364,10 +369,37 @@ FrameRenderer::Cached* FrameRenderer::ShapeEntry(const engine::Sprite& s, int w,
         Put(key, glyphColor);
         key += s.glyph;
     }
+    const bool tinted = tint.r != 256 || tint.g != 256 || tint.b != 256;
+    if (tinted) {
+        key += '*';  // after the glyph: no plain key ends in a tint
+        Put(key, tint.r);
+        Put(key, tint.g);
+        Put(key, tint.b);
+    }
     auto it = mShapes.find(key);
     if (it != mShapes.end()) {
         it->second->lastUsed = mFrameIndex;
         return it->second.get();
+    }
+    if (tinted) {
+        // The plain shape's pixels with the colour multiplied in as the blend would multiply it, so the
+        // frame gets the very same pixels.
+        Cached* plain = ShapeEntry(s, w, h, pxScale);
+        auto c = std::make_unique<Cached>();
+        c->opaque = plain->opaque;
+        c->lastUsed = mFrameIndex;
+        if (plain->surface) {
+            SDL_Surface* from = plain->surface.get();
+            c->surface = MakeSurface(from->w, from->h);
+            if (!c->surface) return plain;
+            const Modulate rgb{tint.r, tint.g, tint.b, 256};
+            for (int y = 0; y < from->h; ++y) TintRow(Row(from, y), Row(c->surface.get(), y), from->w, rgb);
+            c->bytes = static_cast<std::size_t>(from->w) * from->h * 4 + key.size();
+        }
+        mCacheBytes += c->bytes;
+        Cached* out = c.get();
+        mShapes.emplace(std::move(key), std::move(c));
+        return out;
     }
     ++mStats.shapeBuilds;
     auto c = std::make_unique<Cached>();
@@ -521,7 +553,7 @@ SDL_Texture* FrameRenderer::TextureFor(TextBlock* b) {
 
 // ---- drawing ----
 
-FrameRenderer::Src FrameRenderer::Resolve(const ImageDraw& d, int w, int h) {
+FrameRenderer::Src FrameRenderer::Resolve(const ImageDraw& d, int w, int h, bool tintShapes) {
     Src src;
     bool needsPixels = d.texture || (d.sprite && !(d.sprite->shape == engine::SpriteShape::Rect && d.sprite->glyph.empty() &&
                                                    (d.sprite->outlineWidth <= 0 || d.sprite->outlineColor.a <= 0)));
@@ -552,7 +584,13 @@ FrameRenderer::Src FrameRenderer::Resolve(const ImageDraw& d, int w, int h) {
             }
             const engine::Affine2& m = d.toScreen;
             float pxScale = std::sqrt(std::fabs(m.a * m.d - m.b * m.c));
-            src.entry = ShapeEntry(*s, w, h, pxScale);
+            if (tintShapes) {
+                const Modulate m = Modulate::FromFloats(d.color.r, d.color.g, d.color.b, 1);
+                src.entry = ShapeEntry(*s, w, h, pxScale, m);
+                src.tinted = m.r != 256 || m.g != 256 || m.b != 256;
+            } else {
+                src.entry = ShapeEntry(*s, w, h, pxScale);
+            }
             if (src.entry->surface) src.region = {0, 0, w, h};
             return src;
         }
@@ -706,7 +744,7 @@ void FrameRenderer::DrawImage(const ImageDraw& d) {
     if (dst.w <= 0 || dst.h <= 0) return;
     IRect vis = Clipped(dst);
     if (vis.w <= 0 || vis.h <= 0) return;
-    Src src = Resolve(d, dst.w, dst.h);
+    Src src = Resolve(d, dst.w, dst.h, true);
     if (!src.entry && (src.solid >> 24) == 0) return;
     if (f.kind == FillKind::Horizontal && f.amount < 1) {
         int keep = static_cast<int>(std::lround(dst.w * std::clamp(f.amount, 0.0f, 1.0f)));
@@ -728,7 +766,7 @@ void FrameRenderer::DrawImage(const ImageDraw& d) {
         dst.h = keep;
     }
     if (src.entry)
-        Blit(src.entry->surface.get(), src.region, src.entry->opaque, dst, d.color);
+        Blit(src.entry->surface.get(), src.region, src.entry->opaque, dst, src.tinted ? engine::Color(1, 1, 1, d.color.a) : d.color);
     else
         FillSolid(MulArgb(src.solid, d.color), dst);
 }
@@ -844,7 +882,7 @@ void FrameRenderer::DrawText(const TextDraw& d) {
         ts.tagScale = pxScale * it->second / std::max(1, ts.pixelSize);
         ts.pixelSize = it->second;
     }
-    TextBlock* block = mText.Render(d.text, ts);
+    TextBlock* block = mText.Render(d.text, ts, d.key);
     if (!block) return;
     ++mStats.texts;
     // Place the block in the rect by the anchor, in pixels of the rect.

@@ -60,6 +60,8 @@ struct TextDraw {
     float lineSpacing = 1;
     bool bestFit = false;
     int bestFitMin = 10, bestFitMax = 40;  // local units
+    // The label's own render key, kept between frames (null: the text is keyed afresh).
+    engine::TextRenderKey* key = nullptr;
 };
 
 struct RenderStats {
@@ -122,6 +124,7 @@ private:
         Cached* entry = nullptr;           // pixels (null: a plain colour)
         SDL_Rect region{0, 0, 0, 0};       // of entry's surface
         std::uint32_t solid = 0xffffffff;  // straight ARGB, used when there are no pixels
+        bool tinted = false;               // entry holds the draw's colour (all but its alpha)
     };
 
     // One recorded drawing operation, already clipped to the frame and the clip rect.
@@ -142,9 +145,10 @@ private:
     void QueueGeometry(SDL_Texture* tex, const SDL_Vertex* verts, int nVerts, const int* idx, int nIdx);
     void DropTextures();
     void ReportSdlOnce(const char* what);
-    // Turns the sprite or texture into pixels at the given size.
-    Src Resolve(const ImageDraw& d, int w, int h);
-    Cached* ShapeEntry(const engine::Sprite& s, int w, int h, float pxScale);
+    // Turns the sprite or texture into pixels at the given size. With `tintShapes`, a generated shape comes
+    // with the draw's colour already in its pixels (all but the alpha), so drawing it multiplies nothing.
+    Src Resolve(const ImageDraw& d, int w, int h, bool tintShapes = false);
+    Cached* ShapeEntry(const engine::Sprite& s, int w, int h, float pxScale, Modulate tint = {});
     Cached* DecodedEntry(const std::shared_ptr<engine::Texture>& t);
     Cached* ScaledEntry(const std::shared_ptr<engine::Texture>& t, Cached* decoded, SDL_Rect region, int w, int h);
     SDL_Texture* TextureFor(Cached* c);
@@ -155,11 +159,13 @@ private:
     void DrawTextQuad(const TextDraw& d, TextBlock* block, float offX, float offY, float lenX, float lenY);
     IRect Clipped(IRect r) const;
 
-    // What decides each band's pixels, command by command: equal keys draw equal pixels.
-    void BandKeys(std::vector<std::string>& keys) const;
+    // What decides each band's pixels, command by command: equal keys draw equal pixels. `cmds` gets the
+    // commands that touch each band, in order, so drawing a band walks only those.
+    void BandKeys(std::vector<std::string>& keys, std::vector<std::vector<std::uint32_t>>& cmds) const;
 
     bool mTrackChanges = true;
     std::vector<std::string> mBandKeys, mNewBandKeys;
+    std::vector<std::vector<std::uint32_t>> mBandCmds;
     std::optional<std::pair<int, int>> mChanged;
     std::uint64_t mBandsDrawn = 0;
     SurfacePtr mFrame;

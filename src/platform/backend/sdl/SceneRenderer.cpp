@@ -150,6 +150,7 @@ void SceneRenderer::Draw(engine::Engine& eng, FrameRenderer& frame) {
                 d.bestFit = t->resizeTextForBestFit;
                 d.bestFitMin = t->resizeTextMinSize;
                 d.bestFitMax = t->resizeTextMaxSize;
+                d.key = &t->renderKey;
                 frame.DrawText(d);
                 break;
             }

@@ -14,6 +14,7 @@
 #include "Blend.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/ui/Text.h"
 
 namespace backend {
 
@@ -204,7 +205,14 @@ struct TextEngine::Line {
 
 // ---- fonts ----
 
-TextEngine::TextEngine() = default;
+namespace {
+std::uint64_t NextEngineSerial() {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+}  // namespace
+
+TextEngine::TextEngine() : mSerial(NextEngineSerial()) {}
 
 TextEngine::~TextEngine() {
     for (auto& [k, f] : mFonts) TTF_CloseFont(f.font);
@@ -313,6 +321,7 @@ bool TextEngine::InitWithFiles(const std::vector<std::string>& files) {
     for (auto& [k, f] : mFonts) TTF_CloseFont(f.font);
     mFonts.clear();
     mBlocks.clear();
+    ++mGeneration;
     mMeasures.clear();
     mBytes = 0;
     mFaces.clear();
@@ -585,24 +594,52 @@ int TextEngine::FitPixelSize(const std::string& text, TextStyle style, int boxWi
     return best;
 }
 
-std::string TextEngine::Key(const std::string& text, const TextStyle& s) const {
-    // Asked for every text of every frame: the style's fields as raw bytes after the text (a suffix of
-    // one length, so no text can pass for another), no number formatting.
-    struct Fields {
-        int pixelSize, wrapWidth, maxHeight;
-        std::uint32_t color;
-        float lineSpacing, tagScale;
-        std::uint8_t align, richText, bold, italic;
-    } f{s.pixelSize, s.wrapWidth, s.maxHeight, s.color & 0xffffffu, s.lineSpacing, s.tagScale,
-        static_cast<std::uint8_t>(s.align), s.richText, s.bold, s.italic};
-    std::string key;
-    key.reserve(text.size() + sizeof f);
+namespace {
+// The style's fields as raw bytes after the text (a suffix of one length, so no text can pass for another),
+// no number formatting.
+struct KeyFields {
+    int pixelSize, wrapWidth, maxHeight;
+    std::uint32_t color;
+    float lineSpacing, tagScale;
+    std::uint8_t align, richText, bold, italic;
+};
+KeyFields FieldsOf(const TextStyle& s) {
+    KeyFields f;
+    std::memset(&f, 0, sizeof f);  // padding bytes are part of the key
+    f.pixelSize = s.pixelSize;
+    f.wrapWidth = s.wrapWidth;
+    f.maxHeight = s.maxHeight;
+    f.color = s.color & 0xffffffu;
+    f.lineSpacing = s.lineSpacing;
+    f.tagScale = s.tagScale;
+    f.align = static_cast<std::uint8_t>(s.align);
+    f.richText = s.richText;
+    f.bold = s.bold;
+    f.italic = s.italic;
+    return f;
+}
+}  // namespace
+
+void TextEngine::AppendKey(std::string& key, const std::string& text, const TextStyle& s) const {
+    const KeyFields f = FieldsOf(s);
+    key.reserve(key.size() + text.size() + sizeof f);
     key.append(text);
     key.append(reinterpret_cast<const char*>(&f), sizeof f);
+}
+
+bool TextEngine::KeyIs(const std::string& key, const std::string& text, const TextStyle& s) const {
+    const KeyFields f = FieldsOf(s);
+    return key.size() == text.size() + sizeof f && std::memcmp(key.data(), text.data(), text.size()) == 0 &&
+           std::memcmp(key.data() + text.size(), &f, sizeof f) == 0;
+}
+
+std::string TextEngine::Key(const std::string& text, const TextStyle& s) const {
+    std::string key;
+    AppendKey(key, text, s);
     return key;
 }
 
-TextBlock* TextEngine::Render(const std::string& text, const TextStyle& style) {
+TextBlock* TextEngine::Render(const std::string& text, const TextStyle& style, engine::TextRenderKey* kept) {
     if (mFaces.empty()) {
         if (!mWarnedNoFont && !text.empty()) {
             engine::LogError("text: no font loaded; \"", text.substr(0, 40), "\" is not drawn");
@@ -610,11 +647,38 @@ TextBlock* TextEngine::Render(const std::string& text, const TextStyle& style) {
         }
         return nullptr;
     }
-    std::string key = Key(text, style);
+    std::string fresh;
+    const std::string* keyOf = &fresh;
+    if (kept) {
+        if (!KeyIs(kept->key, text, style)) {
+            ++keyBuilds;
+            kept->key.clear();
+            AppendKey(kept->key, text, style);
+            kept->block = nullptr;
+        } else if (kept->block && kept->owner == mSerial && kept->generation == mGeneration) {
+            // The same label as last time, and its block still held.
+            ++hits;
+            auto* b = static_cast<TextBlock*>(const_cast<void*>(kept->block));
+            b->lastUsed = mFrame;
+            return b->surface ? b : nullptr;
+        }
+        keyOf = &kept->key;
+    } else {
+        ++keyBuilds;
+        fresh = Key(text, style);
+    }
+    const std::string& key = *keyOf;
+    auto remember = [&](TextBlock* b) {
+        if (!kept) return;
+        kept->block = b;
+        kept->owner = mSerial;
+        kept->generation = mGeneration;
+    };
     auto it = mBlocks.find(key);
     if (it != mBlocks.end()) {
         ++hits;
         it->second->lastUsed = mFrame;
+        remember(it->second.get());
         return it->second->surface ? it->second.get() : nullptr;
     }
     ++renders;
@@ -664,7 +728,8 @@ TextBlock* TextEngine::Render(const std::string& text, const TextStyle& style) {
     block->bytes += key.size() + sizeof(TextBlock);
     mBytes += block->bytes;
     TextBlock* out = block->surface ? block.get() : nullptr;
-    mBlocks.emplace(std::move(key), std::move(block));
+    remember(block.get());
+    mBlocks.emplace(key, std::move(block));
     return out;
 }
 
@@ -682,6 +747,7 @@ void TextEngine::Trim(std::uint64_t frame, std::size_t budgetBytes) {
             drop.push_back(*k);
         }
         for (auto& k : drop) mBlocks.erase(k);
+        if (!drop.empty()) ++mGeneration;
         mBytes = bytes;
     }
     // Keep a bounded set of open fonts (each size of each face is one).

@@ -12,6 +12,10 @@
 
 typedef struct _TTF_Font TTF_Font;
 
+namespace engine {
+struct TextRenderKey;
+}
+
 namespace backend {
 
 enum class HAlign { Left, Center, Right };
@@ -57,8 +61,10 @@ public:
     bool ready() const { return !mFaces.empty(); }
     std::vector<std::string> fontFiles() const;
 
-    // The rendered block (cached); null when the text shows nothing. Valid until the next Trim.
-    TextBlock* Render(const std::string& text, const TextStyle& style);
+    // The rendered block (cached); null when the text shows nothing. Valid until the next Trim. With
+    // `kept` (the label's own), the key is built only when the text or style differ from last time, and
+    // an unchanged label gets its block without a lookup.
+    TextBlock* Render(const std::string& text, const TextStyle& style, engine::TextRenderKey* kept = nullptr);
     TextSize Measure(const std::string& text, const TextStyle& style);
     // The largest pixel size in [minSize, maxSize] whose block fits the box (minSize when none does).
     int FitPixelSize(const std::string& text, TextStyle style, int boxWidth, int boxHeight, int minSize, int maxSize);
@@ -75,7 +81,7 @@ public:
     std::size_t cachedBlocks() const { return mBlocks.size(); }
 
     // Counters for tests and benchmarks.
-    std::uint64_t renders = 0, hits = 0;
+    std::uint64_t renders = 0, hits = 0, keyBuilds = 0;
 
     struct Run;
     struct Line;
@@ -104,6 +110,8 @@ private:
     TTF_Font* Font(int face, int size, int style);
     std::vector<Line> Layout(const std::string& text, const TextStyle& style);
     std::string Key(const std::string& text, const TextStyle& style) const;
+    void AppendKey(std::string& key, const std::string& text, const TextStyle& style) const;
+    bool KeyIs(const std::string& key, const std::string& text, const TextStyle& style) const;
 
     std::vector<Face> mFaces;
     std::unordered_map<FontKey, OpenFont, FontKeyHash> mFonts;
@@ -111,6 +119,9 @@ private:
     std::unordered_map<std::string, TextSize> mMeasures;
     std::size_t mBytes = 0;
     std::uint64_t mFrame = 0, mFontClock = 0;
+    // Which cache this is (never reused), and a count of its blocks let go: kept keys check both.
+    std::uint64_t mSerial;
+    std::uint64_t mGeneration = 0;
     bool mTtfStarted = false;
     bool mWarnedNoFont = false;
 };

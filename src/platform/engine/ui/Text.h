@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,15 @@ enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
 class Text;
+
+// What the renderer found a label's picture by when it last drew it, kept on the label so an unchanged
+// label is not keyed again every frame: the key (its text and style) is rebuilt only when they change,
+// and the picture is taken as it is while the renderer's text cache (`owner`) is still at `generation`.
+struct TextRenderKey {
+    std::string key;
+    const void* block = nullptr;
+    std::uint64_t owner = 0, generation = 0;
+};
 
 // Measures text as the renderer would draw it: the extent of the whole string, wrapped at maxWidth
 // (maxWidth <= 0: no wrapping). The drawing backend installs one; the built-in guess is used otherwise.
@@ -33,6 +43,9 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+
+    // The renderer's own, kept between frames.
+    mutable TextRenderKey renderKey;
 
     void SetText(std::string s) { text = std::move(s); }
     bool bold() const { return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic; }

@@ -57,6 +57,30 @@ TEST(Blend, BlockMatchesPixelMixForRandomData) {
     }
 }
 
+// Generated shapes are kept with the draw's colour multiplied in: blending that copy with the alpha alone
+// must give the pixels of blending the plain shape with the colour, on every path of the loops.
+TEST(Blend, ATintedCopyBlendedWithItsAlphaGivesThePixelsOfTheTintedBlend) {
+    std::mt19937 rng(11);
+    const Modulate tints[] = {{256, 128, 64, 256}, {0, 256, 200, 256}, {90, 90, 255, 230}, {256, 256, 1, 1}};
+    for (int w : {5, 16, 40}) {
+        for (const Modulate& tint : tints) {
+            const int h = 4;
+            std::vector<std::uint32_t> src(w * h), tinted(w * h), plain(w * h), baked(w * h);
+            for (int i = 0; i < w * h; ++i) {
+                const int x = i % w;
+                src[i] = rng();
+                if (x >= 4 && x < 28) src[i] |= 0xff000000u;  // opaque stretches: the copying path
+                if (x >= 32) src[i] &= 0x00ffffffu;           // clear ones: the skipping path
+                plain[i] = baked[i] = rng() | 0xff000000u;
+            }
+            for (int y = 0; y < h; ++y) TintRow(&src[y * w], &tinted[y * w], w, tint);
+            BlendBlock(src.data(), w, plain.data(), w, w, h, tint);
+            BlendBlock(tinted.data(), w, baked.data(), w, w, h, Modulate{256, 256, 256, tint.a});
+            EXPECT_EQ(baked, plain) << "width " << w << " tint " << tint.r << "," << tint.g << "," << tint.b << "," << tint.a;
+        }
+    }
+}
+
 TEST(Blend, FillMatchesPixelMixAndKeepsToThePitch) {
     for (std::uint32_t colour : {0xff336699u, 0x80336699u, 0x01ffffffu, 0x00ffffffu}) {
         const int w = 9, h = 2, pitch = 12;

@@ -5,6 +5,7 @@
 #include "SdlTestSupport.h"
 #include "platform/backend/sdl/FrameRenderer.h"
 #include "platform/backend/sdl/TextEngine.h"
+#include "platform/engine/ui/Text.h"
 
 using namespace backend;
 using sdltest::A;
@@ -157,6 +158,56 @@ TEST_F(TextEngineTest, RenderedBlocksAreCachedByTextAndStyle) {
     text.Render("other", Style(20));
     EXPECT_EQ(text.renders - r0, 3u);
     EXPECT_EQ(text.Render("   ", Style(20)), nullptr) << "only spaces show nothing";
+}
+
+// A label keeps its render key: built again only when its text or style changes, never handed a block
+// its cache let go of or one of another cache.
+TEST_F(TextEngineTest, AKeptKeyIsRebuiltOnlyWhenTheLabelChanges) {
+    engine::TextRenderKey kept;
+    auto builds = text.keyBuilds;
+    TextBlock* a = text.Render("Score 120", Style(20), &kept);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(text.Render("Score 120", Style(20), &kept), a);
+    EXPECT_EQ(text.keyBuilds - builds, 1u) << "an unchanged label is not keyed again";
+    struct Change {
+        const char* what;
+        std::string s;
+        TextStyle style;
+    };
+    TextStyle red = Style(20), bigger = Style(24), bold = Style(20);
+    red.color = 0xffff0000u;
+    bold.bold = true;
+    TextStyle faded = Style(20);
+    faded.color = 0x80ffffffu;  // the alpha is applied when drawing: the same block
+    const Change changes[] = {{"text", "Score 121", Style(20)}, {"size", "Score 121", bigger}, {"colour", "Score 121", red},
+                              {"font", "Score 121", bold}};
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        builds = text.keyBuilds;
+        TextBlock* b = text.Render(c.s, c.style, &kept);
+        EXPECT_EQ(text.keyBuilds - builds, 1u);
+        EXPECT_EQ(b, text.Render(c.s, c.style)) << "the block the plain key finds";
+    }
+    builds = text.keyBuilds;
+    text.Render("Score 121", faded, &kept);
+    text.Render("Score 121", bold, &kept);
+    EXPECT_EQ(text.keyBuilds - builds, 2u);
+    // The cache lets go of every block: the kept key finds a fresh one, not the freed one.
+    text.SetFrame(100);
+    text.Trim(101, 0);
+    EXPECT_EQ(text.cachedBlocks(), 0u);
+    const auto renders = text.renders;
+    TextBlock* again = text.Render("Score 121", bold, &kept);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(text.renders - renders, 1u);
+    EXPECT_EQ(again, text.Render("Score 121", bold));
+    // Another cache never takes this one's block.
+    TextEngine other;
+    ASSERT_TRUE(other.Init());
+    TextBlock* theirs = other.Render("Score 121", bold, &kept);
+    ASSERT_NE(theirs, nullptr);
+    EXPECT_EQ(theirs, other.Render("Score 121", bold));
+    EXPECT_NE(theirs, again);
 }
 
 TEST_F(TextEngineTest, TruncationDropsLinesBelowTheBoxButKeepsTheFirst) {
