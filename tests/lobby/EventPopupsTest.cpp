@@ -3,6 +3,7 @@
 #include "EventFixture.h"
 
 #include "frame/I18N.h"
+#include "game/ui/ContrastProbe.h"
 #include "lobby/EventPopups.h"
 #include "services/AdOverlayView.h"
 #include "services/AdsManager.h"
@@ -221,6 +222,31 @@ TEST_F(EventPopupsTest, AWinAfterTheEventEndedGoesHome) {
     EXPECT_TRUE(Events()->IsViewEventEnd("20250302_easter"));
     EXPECT_TRUE(IsOpen(EventActivityManager::EVENT_END_VIEW));
     EXPECT_EQ(Events()->GetEventProgDataNum("20250302_easter"), 0) << "purged once settled";
+}
+
+// The win pop-up's texts against what is drawn under them, in both skins: the gold button's label too.
+TEST_F(EventPopupsTest, TheWinPopUpsTextsAreReadableInBothSkins) {
+    OffscreenRenderer sdl;
+    ASSERT_TRUE(sdl.Start(*eng));
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        user->SetDarkMode(dark);
+        PlayLevel(0);
+        ReachTarget();
+        eng->StepSeconds(2);
+        auto* win = ui->GetUI<EventGameWinView>();
+        ASSERT_NE(win, nullptr);
+        contrast::ExpectReadable(sdl, *eng, "title", win->title, contrast::kLarge);
+        // The text is drawn at 48 units: large text by the guidelines.
+        contrast::ExpectReadable(sdl, *eng, "text", win->desc, contrast::kLarge);
+        contrast::ExpectReadable(sdl, *eng, "continue", win->continueBtn->gameObject()->GetComponentInChildren<engine::Text>(),
+                                 contrast::kLarge);
+        win->OnContinueClick();
+        eng->StepSeconds(1);
+        Tap(Map()->close);
+        eng->StepSeconds(1);
+    }
+    sdl.Stop();
 }
 
 TEST(EventLosePercent, TruncatedClampedAndZeroWithoutATarget) {
