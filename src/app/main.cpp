@@ -13,6 +13,7 @@
 #include "game/ui/GameUiTypes.h"
 #include "services/ui/ServicesUiTypes.h"
 #include "lobby/LobbyUiTypes.h"
+#include "lobby/EventScriptCommands.h"
 #include "platform/backend/headless/Host.h"
 #include "progression/RewardUiTypes.h"
 #include "services/AdScriptCommands.h"
@@ -54,8 +55,10 @@ int main(int argc, char** argv) {
     Quendra::UI::RegisterServicesUiTypes();
     // The services' script commands (settings for the run).
     Quendra::RegisterServicesScriptCommands();
-    // The home page, settings, exit confirmation and shop.
+    // The home page, settings, exit confirmation and shop, the event map and its pop-ups.
     Quendra::UI::RegisterLobbyUiTypes();
+    // The seasonal event's script commands.
+    Quendra::UI::RegisterEventScriptCommands();
     // The tutorial's window types and its script commands.
     Quendra::UI::RegisterGuideTypes();
     Quendra::UI::RegisterGuideScriptCommands();

@@ -26,14 +26,7 @@ void CalendarChallengeStruct::ResetRedundant() {
     matrixData.reset();
 }
 
-void CalendarChallengeStruct::Reset() {
-    earnScore = 0;
-    stage = 1;
-    leftAddTimes = 5;
-    if (matrixData) matrixData->clear();
-    isCompleted = false;
-    stageTime = 0;
-}
+void CalendarChallengeStruct::Reset() { detail::ResetProgress(*this); }
 
 void CalendarChallengeStruct::CopyGameMatrix(const GameProgress& progress) {
     matrixData = progress.board;

@@ -20,6 +20,17 @@ void TakeProgress(Record& d, const GameProgress& progress, bool completed) {
     d.isCompleted = done;
 }
 
+// A restart of the record's level: no score, the first stage, the additions of a new game, an empty board.
+template <class Record>
+void ResetProgress(Record& d) {
+    d.earnScore = 0;
+    d.stage = 1;
+    d.leftAddTimes = 5;
+    if (d.matrixData) d.matrixData->clear();
+    d.isCompleted = false;
+    d.stageTime = 0;
+}
+
 // What continuing the record puts back on the board; no board when it has none.
 template <class Record>
 GameProgress ProgressOf(const Record& d) {

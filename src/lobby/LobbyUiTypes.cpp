@@ -3,6 +3,7 @@
 #include "ConfirmExit.h"
 #include "HomePageUI.h"
 #include "SettingViewUI.h"
+#include "lobby/EventUiTypes.h"
 #include "progression/ShopRVItem.h"
 #include "progression/ShopView.h"
 
@@ -21,6 +22,8 @@ void RegisterLobbyUiTypes() {
     ConfirmExit::RegisterType();
     ShopRVItem::RegisterType();
     ShopView::RegisterType();
+    // The event entry leads to the card map, and the event pop-ups open over the home page.
+    RegisterEventUiTypes();
 }
 
 }  // namespace Quendra::UI

@@ -8,7 +8,8 @@
 
 namespace Quendra::UI {
 
-// The home page, settings, exit confirmation and shop windows with their mediators and rows.
+// The home page, settings, exit confirmation and shop windows with their mediators and rows, and the
+// event map with its pop-ups.
 void RegisterLobbyUiTypes();
 
 // Recolours every text under root whose object has the given name, for the skin.

@@ -141,9 +141,13 @@ struct RewardedPlacement {
 const RewardedPlacement kRewardedPlacements[] = {
     {"lose_add_revive",
      [] {
-         // A revive only brings back a lost game.
+         // A revive only brings back a lost game: one in the lose state, or whose lose window is up (the
+         // game ends a lost event or challenge level in the win state, as a finished one).
          auto* gm = QuendraGame::GameManager::Instance();
-         if (gm->GameState() == QuendraGame::GameState::Lose) gm->GameRevive();
+         auto* ui = Quendra::UI::UIManager::Find();
+         const bool loseWindow = ui && (ui->GetUI(std::string(QuendraGame::GameManager::EVENT_LOSE_VIEW)) ||
+                                        ui->GetUI(std::string(QuendraGame::GameManager::CALENDAR_LOSE_VIEW)));
+         if (gm->GameState() == QuendraGame::GameState::Lose || loseWindow) gm->GameRevive();
      }},
     {"rv_get_Hint", [] { GrantItems(ItemType::Hint, 3); }},
     {"rv_get_Undo", [] { GrantItems(ItemType::Undo, 5); }},

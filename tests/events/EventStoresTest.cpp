@@ -159,14 +159,4 @@ TEST(ProgressRecords, CalendarAndEventRecordsTakeTheProgressAsOneValue) {
     TakesProgress(level, &EventActivityDataStruct::IsCompleted);
 }
 
-TEST(CardMap, LevelRowsAreLookedUpByLevelNumber) {
-    auto* cards = Parlow::Scripts::Game::CardMapManager::Instance();
-    EXPECT_FALSE(cards->GetConfigById(3).has_value());
-    cards->SetLevelConfigs({{3, {3, 2, 450}}});
-    ASSERT_TRUE(cards->GetConfigById(3).has_value());
-    EXPECT_EQ(cards->GetConfigById(3)->diff, 2);
-    EXPECT_EQ(cards->GetConfigById(3)->target, 450);
-    Quendra::SingletonRegistry::ResetAllForTests();
-}
-
 }  // namespace

@@ -15,6 +15,7 @@
 #include "FrameFixture.h"
 #include "NoteProbe.h"
 #include "events/CalendarUiTypes.h"
+#include "events/EventActivityManager.h"
 #include "frame/EventManager.h"
 #include "frame/ForwardCalls.h"
 #include "frame/FrameTypes.h"
@@ -40,6 +41,12 @@ using testprobe::NoteProbe;
 class LaunchTest : public FrameTest {
 protected:
     static constexpr std::int64_t kNow = 1741348800;  // 2025-03-07 12:00:00 UTC
+    // Inside the first seasonal event, none ended yet.
+    static constexpr std::int64_t kInFirstEvent = 1742904000;  // 2025-03-25 12:00:00 UTC
+    // After the end of the first (Easter) and second (Travel Time) events, inside the third.
+    static constexpr std::int64_t kTwoEventsEnded = 1745150400;  // 2025-04-20 12:00:00 UTC
+    static constexpr const char* kFirstEvent = "20250302_easter";
+    static constexpr const char* kSecondEvent = "20250401_traveltime";
 
     void SetUp() override {
         FrameTest::SetUp();
@@ -92,10 +99,10 @@ protected:
         Quendra::ForwardCalls::Clear();
         Launch();
     }
-    // Today's bonus claimed and a spin used: the start-up chain opens no pop-up over the home page.
-    static void TakeTodaysRewards(Quendra::UserProxy& u) {
-        u.SetLastGetDailyBonusTime(kNow);
-        u.SetLastOpenWheelTime(kNow);
+    // The day's bonus claimed and a spin used: the start-up chain opens no pop-up over the home page.
+    static void TakeTodaysRewards(Quendra::UserProxy& u, std::int64_t today = kNow) {
+        u.SetLastGetDailyBonusTime(today);
+        u.SetLastOpenWheelTime(today);
         u.SetUsedWheelCount(1);
     }
     // A player past the tutorial who has taken today's rewards: the first launch's profile with the
@@ -131,6 +138,9 @@ protected:
     static bool Active(const engine::Component* c) { return c && c->gameObject() && c->gameObject()->activeInHierarchy(); }
     static bool Active(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
     static int Calls(const std::string& call) { return Quendra::ForwardCalls::Count(call); }
+    // The saved marks of the event pair: the end settled, the start pop-up shown.
+    static bool EndSettled(const std::string& event) { return QuendraGame::EventActivityManager::Instance()->IsViewEventEnd(event); }
+    static bool StartShown(const std::string& event) { return QuendraGame::EventActivityManager::Instance()->IsViewEventStart(event); }
     static int IndexOf(const std::string& call) {
         const auto& calls = Quendra::ForwardCalls::Calls();
         auto it = std::find(calls.begin(), calls.end(), call);

@@ -60,13 +60,14 @@ TEST_F(LaunchTest, ProgressOnlyRisesAndASumAboveOneEndsLoading) {
 }
 
 TEST_F(LaunchTest, AFirstRunRequestsTheTutorialAndNoPopUp) {
+    SetNow(static_cast<double>(kTwoEventsEnded));
     Launch();
     EXPECT_EQ(guideStarts, 1);
     EXPECT_TRUE(user->FirstEnterGame()) << "only the tutorial clears the flag";
     EXPECT_TRUE(Parlow::Scripts::Game::DailyBonusManager::Instance()->CheckDailyBonus()) << "a bonus is due";
     EXPECT_FALSE(IsOpen(DailyBonusGetView::kFullClassName));
     EXPECT_FALSE(IsOpen(WheelView::kFullClassName));
-    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 0);
+    EXPECT_FALSE(EndSettled(kFirstEvent)) << "the event pair waits for a later start";
 }
 
 TEST_F(LaunchTest, AFirstRunWritesEachFileOnce) {
@@ -96,32 +97,40 @@ TEST_F(LaunchTest, AFirstRunWritesEachFileOnce) {
 TEST_F(LaunchTest, ARegistrationBeforeTheTutorialGetsItOnceThenTheHomePage) {
     Launch();
     user->SetRegTimeStamp(Quendra::GameEntry::LEGACY_REG_TIME_STAMP);
-    TakeTodaysRewards(*user);
+    TakeTodaysRewards(*user, kTwoEventsEnded);
     Restart();
     EXPECT_EQ(guideStarts, 1);
     EXPECT_FALSE(user->FirstEnterGame());
-    Restart();
+    Restart([this] { SetNow(static_cast<double>(kTwoEventsEnded)); });
     EXPECT_EQ(guideStarts, 0);
     EXPECT_TRUE(IsOpen(HomePageUI::kFullClassName));
-    // The start-up argument: the event pair is not asked for by the home page itself, only by the chain.
-    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 1);
+    // The start-up argument: the event pair is not asked for by the home page itself, only by the chain,
+    // and one run of the pair settles one ended event.
+    EXPECT_TRUE(EndSettled(kFirstEvent));
+    EXPECT_FALSE(EndSettled(kSecondEvent));
 }
 
 // The chain on the game's own pop-ups: the daily bonus when one is due, else the wheel when no spin was
 // used today, else the event pair.
 class PopChainTest : public LaunchTest {
 protected:
-    static constexpr std::int64_t kYesterday = kNow - 86400;
+    // The chain's day: inside the first seasonal event, none ended.
+    static constexpr std::int64_t kToday = kInFirstEvent;
+    static constexpr std::int64_t kYesterday = kToday - 86400;
     struct Profile {
         std::int64_t lastBonus, lastWheel;
         int usedWheel;
     };
-    void LaunchWith(const Profile& p) {
-        LaunchPastTutorial([p](Quendra::UserProxy& u) {
-            u.SetLastGetDailyBonusTime(p.lastBonus);
-            u.SetLastOpenWheelTime(p.lastWheel);
-            u.SetUsedWheelCount(p.usedWheel);
-        });
+    // A player past the second stage, so the running event's start pop-up is theirs; launched at `now`.
+    void LaunchWith(const Profile& p, std::int64_t now = kToday) {
+        LaunchPastTutorial(
+            [p](Quendra::UserProxy& u) {
+                u.SetLastGetDailyBonusTime(p.lastBonus);
+                u.SetLastOpenWheelTime(p.lastWheel);
+                u.SetUsedWheelCount(p.usedWheel);
+                u.SetPassStageNum(2);
+            },
+            [this, now] { SetNow(static_cast<double>(now)); });
     }
 };
 
@@ -131,20 +140,21 @@ TEST_F(PopChainTest, OnePopUpOpensAtATimeAndWithoutOneTheEventPairRuns) {
         Profile profile;
         bool bonusDue, spinDue;
     };
-    for (const Case& c : {Case{"never claimed, a spin used today", {0, kNow, 1}, true, false},
+    for (const Case& c : {Case{"never claimed, a spin used today", {0, kToday, 1}, true, false},
                           Case{"claimed yesterday, a spin used yesterday", {kYesterday, kYesterday, 2}, true, true},
-                          Case{"six spins used yesterday", {kNow, kYesterday, 6}, false, true},
-                          Case{"wheel never opened", {kNow, 0, 0}, false, true},
-                          Case{"opened today, nothing spun", {kNow, kNow, 0}, false, true},
-                          Case{"a spin used today", {kNow, kNow, 1}, false, false}}) {
+                          Case{"six spins used yesterday", {kToday, kYesterday, 6}, false, true},
+                          Case{"wheel never opened", {kToday, 0, 0}, false, true},
+                          Case{"opened today, nothing spun", {kToday, kToday, 0}, false, true},
+                          Case{"a spin used today", {kToday, kToday, 1}, false, false}}) {
         SCOPED_TRACE(c.what);
         LaunchWith(c.profile);
         const bool eventPair = !c.bonusDue && !c.spinDue;
         EXPECT_TRUE(IsOpen(HomePageUI::kFullClassName));
         EXPECT_EQ(IsOpen(DailyBonusGetView::kFullClassName), c.bonusDue);
         EXPECT_EQ(IsOpen(WheelView::kFullClassName), !c.bonusDue && c.spinDue);
-        EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), eventPair ? 1 : 0);
-        EXPECT_EQ(Calls("EventActivityManager.PopEventStartView"), eventPair ? 1 : 0) << "no ended event settled";
+        // No ended event to settle: the pair shows the running event's start pop-up.
+        EXPECT_EQ(IsOpen(QuendraGame::EventActivityManager::EVENT_START_VIEW), eventPair);
+        EXPECT_EQ(StartShown(kFirstEvent), eventPair);
         EXPECT_EQ(Active(Open<HomePageUI>()->wheelTips), c.spinDue) << "the tip asks the chain's question";
         TearDown();
         SetUp();
@@ -152,7 +162,8 @@ TEST_F(PopChainTest, OnePopUpOpensAtATimeAndWithoutOneTheEventPairRuns) {
 }
 
 TEST_F(PopChainTest, TheClaimedBonusLeadsToTheWheelWhoseCloseRunsTheEventPair) {
-    LaunchWith({0, 0, 0});
+    // Two events have ended: each run of the pair settles one.
+    LaunchWith({0, 0, 0}, kTwoEventsEnded);
     auto* bonus = Open<DailyBonusGetView>();
     ASSERT_NE(bonus, nullptr);
     eng->StepSeconds(1.0);
@@ -162,13 +173,13 @@ TEST_F(PopChainTest, TheClaimedBonusLeadsToTheWheelWhoseCloseRunsTheEventPair) {
     auto* wheel = Open<WheelView>();
     ASSERT_NE(wheel, nullptr) << "the bonus's close opens the wheel";
     EXPECT_TRUE(wheel->mPopEventEnd);
-    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 0) << "the wheel runs the event pair, not the chain";
+    EXPECT_FALSE(EndSettled(kFirstEvent)) << "the wheel runs the event pair, not the chain";
     eng->StepSeconds(1.0);
     Tap(wheel->closeBtn);
     eng->StepSeconds(1.0);
     EXPECT_FALSE(IsOpen(WheelView::kFullClassName));
-    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 1);
-    EXPECT_EQ(Calls("EventActivityManager.PopEventStartView"), 1);
+    EXPECT_TRUE(EndSettled(kFirstEvent));
+    EXPECT_FALSE(EndSettled(kSecondEvent));
     // Opened again from the home page, its close runs nothing more.
     Tap(Open<HomePageUI>()->wheelBtn);
     eng->StepSeconds(1.0);
@@ -177,7 +188,7 @@ TEST_F(PopChainTest, TheClaimedBonusLeadsToTheWheelWhoseCloseRunsTheEventPair) {
     EXPECT_FALSE(wheel->mPopEventEnd);
     Tap(wheel->closeBtn);
     eng->StepSeconds(1.0);
-    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 1);
+    EXPECT_FALSE(EndSettled(kSecondEvent));
 }
 
 }  // namespace

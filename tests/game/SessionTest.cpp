@@ -105,8 +105,10 @@ TEST_F(SessionTest, TheGeneratorGroupAndWinsChooseTheGenerator) {
     ab->ChangeABTest(0);
     EXPECT_TRUE(same([&] { return gen.GenDailyChallengeNumList(3, 1); }));
     StartGame(GameType::Event);
-    EventActivityManager::Instance()->SetCurEventLevelId(4);
-    Parlow::Scripts::Game::CardMapManager::Instance()->SetLevelConfigs({{5, {5, 3, 900}}});
+    // Level 17 of the Easter table (row 18) is of difficulty 3.
+    EventActivityManager::Instance()->SetCurEventParam(
+        QuendraGame::EventParam("20250302_easter", 0, 0, "UI_EASTER_EVENT_TITLE", {}, {}));
+    EventActivityManager::Instance()->SetCurEventLevelId(17);
     EXPECT_TRUE(same([&] { return gen.GenEventNumList(3, 3); }));
 }
 

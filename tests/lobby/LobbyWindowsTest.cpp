@@ -83,6 +83,29 @@ TEST_F(LobbyTest, TheEntriesOpenTheCalendarInPlaceOfTheHomePageAndTheWheelAndGal
     }
 }
 
+TEST_F(LobbyTest, WithAnEventRunningItsEntryJoinsTheRowAndEveryEntryStaysOnTheScreen) {
+    LaunchPastTutorial(
+        [](Quendra::UserProxy& u) {
+            TakeTodaysRewards(u, kInFirstEvent);
+            u.SetPassStageNum(2);
+        },
+        [this] { SetNow(static_cast<double>(kInFirstEvent)); });
+    HomePageUI* home = Home();
+    ASSERT_TRUE(Active(home->eventEntryBtn));
+    for (engine::Button* entry : {home->challengeBtn, home->eventEntryBtn, home->wheelBtn, home->archieveBtn, home->shop}) {
+        const engine::Rect r = backend::CanvasRectOf(entry->gameObject());
+        EXPECT_GE(r.xMin(), 0.0f) << entry->gameObject()->name();
+        EXPECT_LE(r.xMax(), 1080.0f) << entry->gameObject()->name();
+    }
+    // The entry, once the event's announcement is closed, opens its map in place of the home page.
+    ASSERT_TRUE(IsOpen(QuendraGame::EventActivityManager::EVENT_START_VIEW));
+    ui->CloseUIWindow(std::string(QuendraGame::EventActivityManager::EVENT_START_VIEW), false);
+    Tap(home->eventEntryBtn);
+    Settle();
+    EXPECT_TRUE(IsOpen("Quendra.UI.LevelView"));
+    EXPECT_FALSE(IsOpen(HomePageUI::kFullClassName));
+}
+
 TEST_F(LobbyTest, TheChallengeEntryNeedsTwoPassedStagesAndTheTipsFollowTheProfile) {
     struct Case {
         int passed, usedWheel;
@@ -280,7 +303,11 @@ TEST_F(LobbyTest, TheHelpButtonAsksForTheTutorial) {
 }
 
 TEST_F(LobbyTest, TheTutorialsReturnShowsTheBubbleThenFadesIt) {
-    LaunchPastTutorial();
+    // An event runs; the player is not yet far enough for its start pop-up at launch.
+    LaunchPastTutorial([](Quendra::UserProxy& u) { TakeTodaysRewards(u, kInFirstEvent); },
+                       [this] { SetNow(static_cast<double>(kInFirstEvent)); });
+    ASSERT_FALSE(StartShown(kFirstEvent));
+    user->SetPassStageNum(2);
     HomePageUI* home = Home();
     home->Refresh({std::string("show_guide_tips")});
     EXPECT_TRUE(Active(home->guideBubble));
@@ -290,12 +317,11 @@ TEST_F(LobbyTest, TheTutorialsReturnShowsTheBubbleThenFadesIt) {
     EXPECT_LT(home->guideBubbleText->color().a, 0.05f);
     EXPECT_EQ(Clicks("Guide16_BackToLobby"), 1);
     // Any other argument does nothing; none asks for the event pair.
-    Quendra::ForwardCalls::Clear();
     home->Refresh({std::string("dont_pop_event_start")});
-    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 0);
+    EXPECT_FALSE(IsOpen(QuendraGame::EventActivityManager::EVENT_START_VIEW));
     home->Refresh({});
-    EXPECT_EQ(Calls("EventActivityManager.PopEventEndView"), 1);
-    EXPECT_EQ(Calls("EventActivityManager.PopEventStartView"), 1);
+    EXPECT_TRUE(IsOpen(QuendraGame::EventActivityManager::EVENT_START_VIEW));
+    EXPECT_TRUE(StartShown(kFirstEvent));
 }
 
 }  // namespace

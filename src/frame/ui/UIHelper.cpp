@@ -125,6 +125,7 @@ engine::SpritePtr UIHelper::GetCardTinyImage(int cardIndex) {
 }
 
 engine::SpritePtr UIHelper::GetEventCardImage(const std::string& cardName) {
+    if (cardName.empty()) return nullptr;  // no running event: no card to show
     auto& cache = mCardSpritesDict();
     if (auto it = cache.find(cardName); it != cache.end()) return it->second;
     auto s = MakeCardSprite(EventCardBytesPath(cardName), 890, false, true);
@@ -133,6 +134,7 @@ engine::SpritePtr UIHelper::GetEventCardImage(const std::string& cardName) {
 }
 
 engine::SpritePtr UIHelper::GetEventCardTinyImage(const std::string& cardName) {
+    if (cardName.empty()) return nullptr;
     auto& cache = mCardSpritesDict();
     if (auto it = cache.find(cardName); it != cache.end()) return it->second;
     auto s = MakeCardSprite(EventCardBytesPath(cardName), 360, true, true);

@@ -37,13 +37,6 @@ bool Fail(std::string& error, std::string what) {
     return false;
 }
 
-// The managers the running game talks to, in the start-up order, unless the game session already
-// listens for its start (the start-up chain, or a test, has initialised them).
-void EnsureGameManagers() {
-    if (EventManager::Register<GameEvents::DiagonalGameStart>().HandlerCount() > 0) return;
-    QuendraGame::InitGameManagers();
-}
-
 // Moves a `turn` plays at most, and how long it waits for the board to take the next one.
 constexpr long long kMaxTurns = 100000;
 constexpr int kSettleFrames = 5 * 60;
@@ -129,6 +122,11 @@ bool Turn(engine::ScriptContext& script, const std::vector<std::string>& args, s
 }
 
 }  // namespace
+
+void EnsureGameManagers() {
+    if (EventManager::Register<GameEvents::DiagonalGameStart>().HandlerCount() > 0) return;
+    QuendraGame::InitGameManagers();
+}
 
 void RegisterGameScriptCommands() {
     using Args = std::vector<std::string>;

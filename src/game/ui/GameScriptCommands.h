@@ -14,4 +14,8 @@ namespace Quendra::UI {
 // Until the start-up chain initialises the game's managers, "game" does it, in that chain's order.
 void RegisterGameScriptCommands();
 
+// The managers the running game talks to, in the start-up order, unless the game session already
+// listens for its start (the start-up chain, or a test, has initialised them).
+void EnsureGameManagers();
+
 }  // namespace Quendra::UI

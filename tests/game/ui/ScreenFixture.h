@@ -107,7 +107,7 @@ protected:
         eng->StepFrames(1);
     }
 
-    // A new run on the same data folder: nothing survives but the files.
+    // A new run on the same data folder: nothing survives but the files (the test's own set-up runs again).
     void Restart() {
         Quendra::SingletonRegistry::ResetAllForTests();
         save::SaveFile::ResetCache();
@@ -116,6 +116,7 @@ protected:
         eng = std::make_unique<engine::Engine>();
         eng->Seed(777);
         SetNow(static_cast<double>(kNow));
+        BeforeRun();
         StartRun();
     }
 
