@@ -391,7 +391,7 @@ FrameRenderer::Cached* FrameRenderer::ShapeEntry(const engine::Sprite& s, int w,
         if (plain->surface) {
             SDL_Surface* from = plain->surface.get();
             c->surface = MakeSurface(from->w, from->h);
-            if (!c->surface) return plain;
+            if (!c->surface) return nullptr;
             const Modulate rgb{tint.r, tint.g, tint.b, 256};
             for (int y = 0; y < from->h; ++y) TintRow(Row(from, y), Row(c->surface.get(), y), from->w, rgb);
             c->bytes = static_cast<std::size_t>(from->w) * from->h * 4 + key.size();
@@ -587,7 +587,8 @@ FrameRenderer::Src FrameRenderer::Resolve(const ImageDraw& d, int w, int h, bool
             if (tintShapes) {
                 const Modulate m = Modulate::FromFloats(d.color.r, d.color.g, d.color.b, 1);
                 src.entry = ShapeEntry(*s, w, h, pxScale, m);
-                src.tinted = m.r != 256 || m.g != 256 || m.b != 256;
+                src.tinted = src.entry && (m.r != 256 || m.g != 256 || m.b != 256);
+                if (!src.entry) src.entry = ShapeEntry(*s, w, h, pxScale);
             } else {
                 src.entry = ShapeEntry(*s, w, h, pxScale);
             }

@@ -148,6 +148,8 @@ private:
     // Turns the sprite or texture into pixels at the given size. With `tintShapes`, a generated shape comes
     // with the draw's colour already in its pixels (all but the alpha), so drawing it multiplies nothing.
     Src Resolve(const ImageDraw& d, int w, int h, bool tintShapes = false);
+    // With a tint: the shape with the tint in its pixels, kept like any shape (a colour tween makes one a
+    // frame, as a size tween does); null when no copy can be made (the caller then draws the plain shape).
     Cached* ShapeEntry(const engine::Sprite& s, int w, int h, float pxScale, Modulate tint = {});
     Cached* DecodedEntry(const std::shared_ptr<engine::Texture>& t);
     Cached* ScaledEntry(const std::shared_ptr<engine::Texture>& t, Cached* decoded, SDL_Rect region, int w, int h);
