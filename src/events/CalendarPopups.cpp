@@ -15,6 +15,7 @@
 #include "frame/QuendraAPIExtension.h"
 #include "frame/assets/AssetLoader.h"
 #include "frame/ui/ClickBinding.h"
+#include "frame/ui/PopupHelpers.h"
 #include "frame/ui/UIHelper.h"
 #include "frame/ui/UIManager.h"
 #include "frame/ui/UIWindowFields.h"
@@ -36,30 +37,12 @@ using QuendraGame::GameType;
 namespace {
 
 constexpr const char* CORE_GAME_VIEW = "Quendra.UI.CoreGameView";
-const engine::Color kCloseLight{0.3f, 0.49f, 0.97f, 1};
-const engine::Color kPopupLightBg{0.35f, 0.47f, 0.82f, 1};
 
-UserProxy* User() {
-    auto* facade = GameFacade::Instance();
-    return facade ? facade->UserProxy() : nullptr;
-}
+using popup::CloseAnimated;
+using popup::PlaySound;
+using popup::TintCloseButton;
 
-void PlaySound(const char* path) {
-    if (auto* facade = GameFacade::Instance()) facade->SendNotification(NotiName::PLAY_SOUND, std::string(path));
-}
-
-void CloseAnimated(UIWindowBase* w) {
-    if (auto* ui = UIManager::Instance()) ui->CloseUIWindow(w, true);
-}
-
-void CollectImages(UIWindowBase* w) {
-    if (w->gameObject()) w->allImages = w->gameObject()->GetComponentsInChildren<engine::Image>(true);
-}
-
-void TintCloseButton(engine::Button* b, bool dark) {
-    if (b)
-        if (auto* g = b->GetComponent<engine::Image>()) g->SetColor(dark ? engine::Color::White() : kCloseLight);
-}
+void CollectImages(UIWindowBase* w) { w->allImages = popup::ImagesUnder(w->gameObject(), true); }
 
 void SendGameAgain() { EventManager::Send(GameEvents::GameAgain(static_cast<int>(GameType::Challenge))); }
 
@@ -143,7 +126,7 @@ void CalendarGameWinView::OnOpen() {
         mSeq.SetTarget(rt);
     }
     Parlow::Scripts::Ads::GameAdsManager::Instance()->HideBanner();
-    if (UserProxy* user = User(); user && !user->PopNoti()) {
+    if (UserProxy* user = popup::Profile(); user && !user->PopNoti()) {
         user->SetPopNoti(true);
         Parlow::Scripts::Native::NativeManager::Instance()->RequestNotificationPermissionOnAndroid13();
     }
@@ -158,7 +141,7 @@ void CalendarGameWinView::OnClose() {
 void CalendarGameWinView::SkinUpdate() {
     UIWindowBase::SkinUpdate();
     const bool dark = UIHelper::IsDarkMode();
-    if (bg) bg->SetColor(dark ? ConstDefine::DARK_BG_COLOR : kPopupLightBg);
+    if (bg) bg->SetColor(dark ? ConstDefine::DARK_BG_COLOR : popup::kLightWinBg);
     if (lightBg) lightBg->SetActive(!dark);
     if (title) title->SetColor(dark ? ConstDefine::DARK_TITLE_COLOR : engine::Color::White());
     if (desc) desc->SetColor(dark ? ConstDefine::DARK_DESC_COLOR : engine::Color::White());
@@ -197,24 +180,13 @@ void CalendarPopupMediator<CalendarGameWinView>::OnRegister() {
 
 void CalendarGameLoseView::Awake() { CollectImages(this); }
 
-int CalendarGameLoseView::Percent(int score, int target) {
-    if (target <= 0) return 0;
-    const float p = static_cast<float>(score) / static_cast<float>(target) * 100.0f;
-    return std::clamp(static_cast<int>(std::trunc(p)), 0, 100);
-}
-
 void CalendarGameLoseView::OnOpen() {
     UIWindowBase::OnOpen();
     mActed = false;
     PlaySound(ParlowConst::Res::SND_GAME_LOSE);
     const auto* record = CalendarChallengeManager::Instance()->GetSelectDateCalendarChallengeStruct();
-    const int p = Percent(GameManager::Instance()->Score(), record ? record->targetScore : 0);
-    if (completedText) {
-        std::string text = I18N::T("UI_DAILY_FAILED_DES1");
-        const std::string marker = "%n1%";
-        if (auto at = text.find(marker); at != std::string::npos) text.replace(at, marker.size(), std::to_string(p));
-        completedText->SetText(text);
-    }
+    const int p = popup::ReachedPercent(GameManager::Instance()->Score(), record ? record->targetScore : 0);
+    if (completedText) completedText->SetText(popup::ReachedText(p));
 }
 
 void CalendarGameLoseView::SkinUpdate() {
@@ -278,7 +250,7 @@ void CalendarTrophyGetView::OnOpen() {
     UIWindowBase::OnOpen();
     mCollected = false;
     PlaySound(ParlowConst::Res::SND_GAME_WIN);
-    if (UserProxy* user = User()) user->SetHasNewAward(true);
+    if (UserProxy* user = popup::Profile()) user->SetHasNewAward(true);
     const auto& entered = CalendarChallengeManager::Instance()->HasEnterDate();
     if (trophyImage && entered)
         if (auto sprite = AssetLoader::LoadLightModeSprite("tex_trophy_" + std::to_string(entered->Month), ParlowConst::Res::ATLAS_TROPHY))
@@ -289,7 +261,7 @@ void CalendarTrophyGetView::OnOpen() {
 void CalendarTrophyGetView::SkinUpdate() {
     UIWindowBase::SkinUpdate();
     const bool dark = UIHelper::IsDarkMode();
-    if (bg) bg->SetColor(dark ? ConstDefine::DARK_BG_COLOR : kPopupLightBg);
+    if (bg) bg->SetColor(dark ? ConstDefine::DARK_BG_COLOR : popup::kLightWinBg);
     if (title) title->SetColor(dark ? ConstDefine::DARK_TITLE_COLOR : engine::Color::White());
     if (desc) desc->SetColor(dark ? ConstDefine::DARK_DESC_COLOR : engine::Color::White());
     UIHelper::ChangeImages(allImages);

@@ -83,8 +83,6 @@ public:
     void OnReviveClick();
     void OnCloseClick();
 
-    // The share of the target reached, in whole percent truncated; 0 without a record or a target; 0 to 100.
-    static int Percent(int score, int target);
 
     static void RegisterType();
 

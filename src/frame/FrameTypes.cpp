@@ -60,13 +60,7 @@ void RegisterFrameTypes() {
     // Audio sources given a clip by asset path find its file through the bundle.
     engine::AudioSource::SetClipResolver([](const std::string& assetPath) -> engine::AudioClipPtr {
         auto asset = AssetLoader::LoadAsset<bundle::AudioClipAsset>(assetPath);
-        if (!asset) return nullptr;
-        auto clip = std::make_shared<engine::AudioClip>();
-        clip->assetPath = assetPath;
-        clip->filePath = asset->filePath;
-        clip->length = asset->length;
-        clip->name = assetPath.substr(assetPath.find_last_of('/') + 1);
-        return clip;
+        return asset ? SoundManager::ClipOf(assetPath, *asset) : nullptr;
     });
 }
 

@@ -37,18 +37,8 @@ struct Registrar {
 }  // namespace
 
 void NumGrid::RegisterType() {
-    engine::TypeRegistry::Instance()
-        .Register<NumGrid>("NumGrid")
-        .Field("gridBg", &NumGrid::gridBg)
-        .Field("gridHintBg", &NumGrid::gridHintBg)
-        .Field("num", &NumGrid::num)
-        .Field("parentRef", &NumGrid::parentRef)
-        .Field("selectedBg", &NumGrid::selectedBg)
-        .Setter("selectAnimCurve", [](NumGrid& g, const nlohmann::json& v, engine::FieldContext& ctx) {
-            std::string why;
-            if (!tween::AnimationCurve::FromJson(v, g.selectAnimCurve, &why))
-                ctx.Error("field 'selectAnimCurve': " + why);
-        });
+    auto type = engine::TypeRegistry::Instance().Register<NumGrid>("NumGrid");
+    BindParts(type);
 }
 
 void NumGrid::Awake() {
@@ -61,10 +51,6 @@ void NumGrid::Awake() {
         if (NumGrid* cell = self.get()) GameManager::Instance()->SelectGrid(cell);
     });
 }
-
-void NumGrid::ShowDigit(bool on) { CellLook::Show(num, on); }
-
-void NumGrid::ShowImage(engine::Image* image, bool on) { CellLook::Show(image, on); }
 
 void NumGrid::SetValue(std::int32_t v) {
     value = v;
@@ -93,8 +79,6 @@ void NumGrid::RefreshNumColor() {
 
 void NumGrid::SetSpriteByColor(std::int32_t val) { CellLook::LiveDigit(num, val, DarkMode()); }
 
-void NumGrid::SetClearSprite(std::int32_t val, bool animFade) { CellLook::ClearedDigit(num, val, animFade); }
-
 void NumGrid::SetGrid() {
     ShowDigit(value != -1);
     if (value == -1) return;
@@ -105,13 +89,7 @@ void NumGrid::SetGrid() {
 }
 
 void NumGrid::InitWithGridData(const Quendra::NumGridData* data, std::int32_t row, std::int32_t column) {
-    if (!data) return;
-    mCleared = data->cleared;
-    value = data->value;
-    mColor = data->color;
-    x = column;
-    y = row;
-    SetGrid();
+    if (TakeGridData(data, row, column)) SetGrid();
 }
 
 void NumGrid::ApplyNumGridData(const Quendra::NumGridData* data, std::int32_t row, std::int32_t column) {
@@ -154,32 +132,12 @@ void NumGrid::Reset() {
         num->transform()->SetLocalScale({0.9f, 0.9f, 1});
         num->transform()->SetAnchoredPosition({0, 0});
     }
-    const bool dark = DarkMode();
-    ShowImage(selectedBg, false);
-    if (gridBg) {
-        ShowImage(gridBg, true);
-        gridBg->SetColor(dark ? ConstDefine::DARK_GRID_COLOR : ConstDefine::LIGHT_GRID_COLOR);
-    }
-    CellLook::SkinBackgrounds(selectedBg, gridHintBg, dark);
-    ShowDigit(false);
-    ShowImage(gridHintBg, false);
-    mCleared = false;
-    // A hidden selection must not stay marked, or the cell could never be selected again.
-    mIsSelected = false;
-    x = y = -1;
+    ResetParts(DarkMode());
     SetValue(-1);
 }
 
-void NumGrid::Selected() {
-    if (mIsSelected || value == -1 || mCleared) return;
-    mIsSelected = true;
-    CellLook::ShowSelection(selectedBg, gridHintBg);
-}
-
 void NumGrid::UnSelected() {
-    mIsSelected = false;
-    ShowImage(gridHintBg, false);
-    ShowImage(selectedBg, false);
+    HideSelection();
     if (ModeOf(mGameMgr) == GameMode::Survival && num) {
         tween::KillAll(num->transform());
         num->transform()->SetLocalScale({0.9f, 0.9f, 1});
@@ -213,15 +171,6 @@ void NumGrid::StopShake() {
         if (num) num->transform()->SetAnchoredPosition({0, 0});
     }
     if (mIsSelected) UnSelected();
-}
-
-tween::Tween NumGrid::FadeAnim(bool isClearRow) {
-    if (!isClearRow && (mCleared || value == -1)) return {};
-    engine::Weak<NumGrid> self(this);
-    return CellLook::SelectionFlash(selectedBg, [self] {
-        NumGrid* c = self.get();
-        return c && c->mIsSelected;
-    });
 }
 
 void NumGrid::StopFadeAnim() {

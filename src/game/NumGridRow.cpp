@@ -11,25 +11,8 @@ struct Registrar {
 }  // namespace
 
 void NumGridRow::RegisterType() {
-    engine::TypeRegistry::Instance().Register<NumGridRow>("NumGridRow").Field("row", &NumGridRow::row);
-}
-
-void NumGridRow::Awake() {
-    for (NumGrid* cell : row)
-        if (cell && !cell->parentRef) cell->parentRef = gameObject();
-}
-
-void NumGridRow::Reset() {
-    for (NumGrid* cell : row)
-        if (cell) cell->Reset();
-}
-
-void NumGridRow::InitXY(std::int32_t y) {
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (!row[i]) continue;
-        row[i]->SetX(static_cast<std::int32_t>(i));
-        row[i]->SetY(y);
-    }
+    auto type = engine::TypeRegistry::Instance().Register<NumGridRow>("NumGridRow");
+    BindRow(type);
 }
 
 void NumGridRow::StopTweens() {

@@ -7,6 +7,7 @@
 #include "frame/ui/UIWindowFields.h"
 #include "frame/ui/UIWindowRegistry.h"
 #include "platform/engine/Engine.h"
+#include "frame/ui/PopupHelpers.h"
 
 namespace Quendra::UI {
 
@@ -21,9 +22,7 @@ void ConfirmExit::SkinUpdate() {
     ColourTexts(gameObject(), "Label", kDarkLinkColor, kLightLinkColor, dark);
     if (title) title->SetColor(dark ? ConstDefine::DARK_TITLE_COLOR : ConstDefine::LIGHT_TITLE_COLOR);
     if (desc) desc->SetColor(dark ? ConstDefine::DARK_DESC_COLOR : ConstDefine::LIGHT_DESC_COLOR);
-    if (close)
-        if (auto* image = close->GetComponent<engine::Image>())
-            image->SetColor(dark ? engine::Color::White() : engine::Color(0.3f, 0.49f, 0.97f, 1));
+    popup::TintCloseButton(close, dark);
 }
 
 void ConfirmExit::OnCloseClick() {

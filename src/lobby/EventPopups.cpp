@@ -15,6 +15,8 @@
 #include "frame/QuendraAPIExtension.h"
 #include "frame/TimeTool.h"
 #include "frame/assets/AssetLoader.h"
+#include "frame/ui/ClickBinding.h"
+#include "frame/ui/PopupHelpers.h"
 #include "frame/ui/UIHelper.h"
 #include "frame/ui/UIManager.h"
 #include "frame/ui/UIWindowFields.h"
@@ -37,20 +39,13 @@ using QuendraGame::EventActivityManager;
 
 namespace {
 
-constexpr engine::Color kLightClose{0.3f, 0.49f, 0.97f, 1};
-constexpr engine::Color kLightWinBg{0.35f, 0.47f, 0.82f, 1};
-
-UserProxy* Profile() {
-    auto* facade = GameFacade::Instance();
-    return facade ? facade->UserProxy() : nullptr;
-}
+using popup::CloseAnimated;
+using popup::ImagesUnder;
+using popup::PlaySound;
+using popup::Profile;
 
 void Tint(engine::Graphic* g, engine::Color c) {
     if (g) g->SetColor(c);
-}
-
-void TintButton(engine::Button* b, engine::Color c) {
-    if (b) Tint(b->GetComponent<engine::Image>(), c);
 }
 
 // The event's banner ("tex_<event>_end") on the image; hidden when there is none.
@@ -62,18 +57,6 @@ void ShowEndPicture(engine::Image* image, const std::string& eventName) {
         image->SetSprite(sprite);
         image->gameObject()->SetActive(true);
     }
-}
-
-void CloseAnimated(UIWindowBase* w, UICallBack after = nullptr) {
-    if (auto* ui = UIManager::Instance()) ui->CloseUIWindow(w, true, std::move(after));
-}
-
-void PlaySound(const char* path) {
-    if (auto* facade = GameFacade::Instance()) facade->SendNotification(NotiName::PLAY_SOUND, std::string(path));
-}
-
-std::vector<engine::Image*> ImagesUnder(engine::GameObject* go, bool includeInactive) {
-    return go ? go->GetComponentsInChildren<engine::Image>(includeInactive) : std::vector<engine::Image*>{};
 }
 
 }  // namespace
@@ -107,7 +90,7 @@ void EventStartView::SkinUpdate() {
     const bool dark = UIHelper::IsDarkMode();
     Tint(title, dark ? ConstDefine::DARK_TITLE_COLOR : ConstDefine::LIGHT_TITLE_COLOR);
     Tint(desc1, dark ? ConstDefine::DARK_DESC_COLOR : ConstDefine::LIGHT_DESC_COLOR);
-    TintButton(close, dark ? engine::Color::White() : kLightClose);
+    popup::TintCloseButton(close, dark);
     UIHelper::ChangeImages(allImages);
 }
 
@@ -175,7 +158,7 @@ void EventConfirmView::SkinUpdate() {
     UIWindowBase::SkinUpdate();
     const bool dark = UIHelper::IsDarkMode();
     Tint(title, dark ? ConstDefine::DARK_TITLE_COLOR : ConstDefine::LIGHT_TITLE_COLOR);
-    TintButton(close, dark ? engine::Color::White() : kLightClose);
+    popup::TintCloseButton(close, dark);
     UIHelper::ChangeImages(allImages);
 }
 
@@ -273,7 +256,7 @@ void EventGameWinView::OnClose() {
 void EventGameWinView::SkinUpdate() {
     UIWindowBase::SkinUpdate();
     const bool dark = UIHelper::IsDarkMode();
-    Tint(bg, dark ? ConstDefine::DARK_BG_COLOR : kLightWinBg);
+    Tint(bg, dark ? ConstDefine::DARK_BG_COLOR : popup::kLightWinBg);
     Tint(title, dark ? ConstDefine::DARK_TITLE_COLOR : engine::Color::White());
     Tint(desc, dark ? ConstDefine::DARK_DESC_COLOR : engine::Color::White());
     UIHelper::ChangeImages(allImages);
@@ -299,24 +282,14 @@ void EventGameWinView::OnContinueClick() {
 
 void EventGameLoseView::Awake() { allImages = ImagesUnder(gameObject(), false); }
 
-int EventGameLoseView::CompletedPercent(std::int32_t score, std::int32_t target) {
-    if (target <= 0 || score <= 0) return 0;
-    const float p = static_cast<float>(score) / static_cast<float>(target) * 100.0f;
-    if (!(p < 100.0f)) return 100;
-    return static_cast<int>(p);
-}
-
 void EventGameLoseView::OnOpen() {
     UIWindowBase::OnOpen();
     mActed = false;
     PlaySound(ParlowConst::Res::SND_GAME_LOSE);
     auto* events = EventActivityManager::Instance();
     const auto* record = events->GetEventDataStruct(events->CurEventLevelId());
-    const int p = CompletedPercent(QuendraGame::GameManager::Instance()->Score(), record ? record->targetScore : 0);
-    std::string text = I18N::T("UI_DAILY_FAILED_DES1");
-    const std::string mark = "%n1%";
-    if (auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), std::to_string(p));
-    if (completedText) completedText->SetText(text);
+    const int p = popup::ReachedPercent(QuendraGame::GameManager::Instance()->Score(), record ? record->targetScore : 0);
+    if (completedText) completedText->SetText(popup::ReachedText(p));
 }
 
 void EventGameLoseView::SkinUpdate() {
@@ -351,20 +324,6 @@ void EventGameLoseView::OnCloseClick() {
 
 // ---- mediators and registration
 
-namespace {
-
-template <class View>
-void Bind(View* view, engine::Button* button, void (View::*action)()) {
-    engine::Weak<View> weak(view);
-    QuendraAPIExtension::OnPointerWithSoundClickAsObservable(button)
-        .Subscribe([weak, action](const engine::PointerEventData&) {
-            if (View* v = weak.get()) (v->*action)();
-        })
-        .AddTo(view->gameObject());
-}
-
-}  // namespace
-
 template <class View>
 EventPopupMediator<View>::EventPopupMediator(View* view)
     : mvc::Mediator(ShortClassName(View::kFullClassName) + "Mediator", view), mView(view) {}
@@ -374,20 +333,20 @@ void EventPopupMediator<View>::OnRegister() {
     View* v = mView.get();
     if (!v) return;
     if constexpr (std::is_same_v<View, EventStartView>) {
-        Bind(v, v->startBtn, &EventStartView::OnStartClick);
-        Bind(v, v->close, &EventStartView::OnCloseClick);
+        BindClick(v, v->startBtn, &EventStartView::OnStartClick);
+        BindClick(v, v->close, &EventStartView::OnCloseClick);
     } else if constexpr (std::is_same_v<View, EventEndView>) {
-        Bind(v, v->okBtn, &EventEndView::OnOkClick);
+        BindClick(v, v->okBtn, &EventEndView::OnOkClick);
     } else if constexpr (std::is_same_v<View, EventConfirmView>) {
-        Bind(v, v->close, &EventConfirmView::OnCloseClick);
-        Bind(v, v->goOn, &EventConfirmView::OnGoOnClick);
-        Bind(v, v->restart, &EventConfirmView::OnRestartClick);
+        BindClick(v, v->close, &EventConfirmView::OnCloseClick);
+        BindClick(v, v->goOn, &EventConfirmView::OnGoOnClick);
+        BindClick(v, v->restart, &EventConfirmView::OnRestartClick);
     } else if constexpr (std::is_same_v<View, EventGameWinView>) {
-        Bind(v, v->continueBtn, &EventGameWinView::OnContinueClick);
+        BindClick(v, v->continueBtn, &EventGameWinView::OnContinueClick);
     } else {
-        Bind(v, v->restartBtn, &EventGameLoseView::OnRestartClick);
-        Bind(v, v->reviveBtn, &EventGameLoseView::OnReviveClick);
-        Bind(v, v->closeBtn, &EventGameLoseView::OnCloseClick);
+        BindClick(v, v->restartBtn, &EventGameLoseView::OnRestartClick);
+        BindClick(v, v->reviveBtn, &EventGameLoseView::OnReviveClick);
+        BindClick(v, v->closeBtn, &EventGameLoseView::OnCloseClick);
     }
 }
 

@@ -143,8 +143,6 @@ public:
     void OnRestartClick();
     void OnReviveClick();
     void OnCloseClick();
-    // The share of the target reached, in whole percent from 0 to 100; 0 without a target.
-    static int CompletedPercent(std::int32_t score, std::int32_t target);
     static void RegisterType();
 
 private:

@@ -16,6 +16,7 @@
 #include "services/GameLogManager.h"
 #include "services/NativeManager.h"
 #include "services/ServiceSettings.h"
+#include "frame/ui/PopupHelpers.h"
 
 namespace Quendra::UI {
 
@@ -23,13 +24,6 @@ namespace {
 UserProxy* Profile() { return GameFacade::Instance() ? GameFacade::Instance()->UserProxy() : nullptr; }
 
 void PlayClick(UIWindowBase* w) { w->SendNotification(NotiName::PLAY_SOUND, std::string(ParlowConst::Res::SND_UI_CLICK)); }
-
-// The close button's graphic: white on the dark skin, blue on the light one.
-void ColourCloseButton(engine::Button* close, bool dark) {
-    if (!close) return;
-    if (auto* image = close->GetComponent<engine::Image>())
-        image->SetColor(dark ? engine::Color::White() : engine::Color(0.3f, 0.49f, 0.97f, 1));
-}
 }  // namespace
 
 void SettingViewUI::Awake() {
@@ -63,7 +57,7 @@ void SettingViewUI::SkinUpdate() {
     ColourTexts(gameObject(), "Name", kDarkNameColor, kLightNameColor, dark);
     ColourTexts(gameObject(), "Label", kDarkLinkColor, kLightLinkColor, dark);
     if (title) title->SetColor(dark ? ConstDefine::DARK_TITLE_COLOR : ConstDefine::LIGHT_TITLE_COLOR);
-    ColourCloseButton(closeButton, dark);
+    popup::TintCloseButton(closeButton, dark);
 }
 
 void SettingViewUI::OnPrivacyClick() {

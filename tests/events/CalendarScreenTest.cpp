@@ -252,12 +252,6 @@ TEST_F(CalendarScreenTest, AfterMidnightTheNewDayCanBeChosen) {
 }
 
 TEST_F(CalendarScreenTest, TheLosePopUpShowsTheShareReachedAndBothWaysOutStartTheDateAgain) {
-    struct Case {
-        int score, target, percent;
-    };
-    for (const Case& c : {Case{199, 200, 99}, Case{0, 0, 0}, Case{500, 200, 100}, Case{-5, 200, 0}, Case{50, 400, 12}})
-        EXPECT_EQ(Quendra::UI::CalendarGameLoseView::Percent(c.score, c.target), c.percent) << c.score << "/" << c.target;
-
     CalendarChallengeView* v = OpenCalendar();
     Tap(v->startBtn);
     eng->StepSeconds(0.5);

@@ -39,6 +39,15 @@ protected:
         ::tzset();
     }
     void SetNow(double utcSeconds) { eng->clock().SetNow(utcSeconds); }
+    // A new run of the application on the same data folder at utcSeconds: every singleton, the saved
+    // files' images and the engine go; only the files survive.
+    void NewProcess(double utcSeconds) {
+        Quendra::SingletonRegistry::ResetAllForTests();
+        save::SaveFile::ResetCache();
+        eng.reset();
+        eng = std::make_unique<engine::Engine>();
+        SetNow(utcSeconds);
+    }
     // A copy of the build's bundle (the assets with the generated sounds and table file) in the
     // test's folder, for tests that change it or run the whole game on it; its path.
     std::string CopyBuildBundle() const {

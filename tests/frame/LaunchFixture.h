@@ -88,13 +88,9 @@ protected:
     void Restart(std::function<void()> between = {}) {
         eng->Quit();
         guideSub.Dispose();
-        Quendra::SingletonRegistry::ResetAllForTests();
-        save::SaveFile::ResetCache();
         bundle::BundleManager::Instance().ClearCache();
-        eng.reset();
-        eng = std::make_unique<engine::Engine>();
+        NewProcess(static_cast<double>(kNow));
         eng->Seed(777);
-        SetNow(static_cast<double>(kNow));
         if (between) between();
         Quendra::ForwardCalls::Clear();
         Launch();

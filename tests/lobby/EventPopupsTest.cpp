@@ -3,6 +3,7 @@
 #include "EventFixture.h"
 
 #include "frame/I18N.h"
+#include "frame/ui/PopupHelpers.h"
 #include "game/ui/ContrastProbe.h"
 #include "lobby/EventPopups.h"
 #include "services/AdOverlayView.h"
@@ -249,16 +250,6 @@ TEST_F(EventPopupsTest, TheWinPopUpsTextsAreReadableInBothSkins) {
     sdl.Stop();
 }
 
-TEST(EventLosePercent, TruncatedClampedAndZeroWithoutATarget) {
-    struct Case {
-        std::int32_t score, target;
-        int percent;
-    };
-    for (Case c : {Case{299, 300, 99}, Case{300, 300, 100}, Case{900, 300, 100}, Case{0, 300, 0}, Case{150, 0, 0},
-                   Case{-5, 300, 0}, Case{2147483647, 1, 100}, Case{1, 2147483647, 0}, Case{150, -3, 0}})
-        EXPECT_EQ(EventGameLoseView::CompletedPercent(c.score, c.target), c.percent) << c.score << "/" << c.target;
-}
-
 TEST_F(EventPopupsTest, TheLosePopUpRestartsClosesOrRevivesThroughARewardedVideo) {
     struct Case {
         const char* action;
@@ -275,7 +266,7 @@ TEST_F(EventPopupsTest, TheLosePopUpRestartsClosesOrRevivesThroughARewardedVideo
         eng->StepSeconds(1.5);
         auto* lose = ui->GetUI<EventGameLoseView>();
         ASSERT_NE(lose, nullptr);
-        EXPECT_NE(lose->completedText->text.find(std::to_string(EventGameLoseView::CompletedPercent(game->Score(), target))),
+        EXPECT_NE(lose->completedText->text.find(std::to_string(Quendra::UI::popup::ReachedPercent(game->Score(), target))),
                   std::string::npos);
         const int fails = Count("FailGame");
         if (action == "restart") Tap(lose->restartBtn);

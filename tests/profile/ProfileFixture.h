@@ -25,11 +25,7 @@ protected:
     }
     // A new run of the application on the same data folder: nothing survives but the files.
     Quendra::UserProxy* Restart(std::int64_t now = kNow) {
-        Quendra::SingletonRegistry::ResetAllForTests();
-        save::SaveFile::ResetCache();
-        eng.reset();
-        eng = std::make_unique<engine::Engine>();
-        SetNow(static_cast<double>(now));
+        NewProcess(static_cast<double>(now));
         return Start();
     }
 

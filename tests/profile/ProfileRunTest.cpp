@@ -18,11 +18,7 @@ TEST_F(ProfileRunTest, LaunchCreatesSavesAndReloadsTheProfileInItsDataFolder) {
     first->SetMusicOpened(true);
     EXPECT_TRUE(std::filesystem::exists(dir + "/" + save::SaveFile::kDefaultFile));
 
-    Quendra::SingletonRegistry::ResetAllForTests();
-    save::SaveFile::ResetCache();
-    eng.reset();
-    eng = std::make_unique<engine::Engine>();
-    SetNow(static_cast<double>(kNow + 600));
+    NewProcess(static_cast<double>(kNow + 600));
     GameFacade::Instance()->Launch(nullptr);
     Quendra::UserProxy* second = GameFacade::Instance()->UserProxy();
     ASSERT_NE(second, nullptr);

@@ -350,11 +350,7 @@ void SoundManager::PlayBackgroundMusic(const std::string& musicPath, bool loop, 
             if (!m || request != m->mMusicRequest) return;
             if (!asset) return;  // the asset layer has said why
             if (!MusicAllowed()) return;
-            auto clip = std::make_shared<engine::AudioClip>();
-            clip->assetPath = musicPath;
-            clip->filePath = asset->filePath;
-            clip->length = asset->length;
-            clip->name = musicPath.substr(musicPath.find_last_of('/') + 1);
+            auto clip = ClipOf(musicPath, *asset);
             m->_backgroundInitialized = true;
             engine::AudioSource* src = m->backgroundAudioSource;
             if (!src) return;

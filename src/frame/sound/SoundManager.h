@@ -165,6 +165,8 @@ public:
 
     // Whether music may start; the mediator's condition, read again when a track arrives.
     static bool MusicAllowed();
+    // The clip of a loaded audio asset, named after its file.
+    static engine::AudioClipPtr ClipOf(const std::string& path, const bundle::AudioClipAsset& asset);
 
     static void RegisterType();
 
@@ -172,7 +174,6 @@ private:
     void Setup();
     void GrowPool(int n);
     engine::AudioClipPtr LoadClip(const std::string& path) const;
-    static engine::AudioClipPtr ClipOf(const std::string& path, const bundle::AudioClipAsset& asset);
     // Steps 5 and 6 of a play: a free player plays the loaded variant.
     SoundPlayer* StartPlayer(SoundEntity& entity, float volumeMultiplier, float pitchMultiplier, PlayMode playMode,
                              engine::RectTransform* targetTransform, engine::Vector3 targetPosition,

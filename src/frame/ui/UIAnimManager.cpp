@@ -16,6 +16,21 @@ UIAnimCallBack Bound(UIAnimManager* self, void (UIAnimManager::*step)(UIWindowBa
         if (UIAnimManager* m = weak.get()) (m->*step)(ui, cb, objs);
     };
 }
+
+// The end of an enter or exit animation: its event, the window's own step and state, then the caller's step.
+void EndAnim(UIWindowBase* uiBase, UIEvent event, void (UIWindowBase::*own)(), UIWindowBase::WindowStatus status,
+             const UICallBack& callBack, const UIObjs& objs) {
+    if (engine::IsNull(uiBase)) return;
+    UISystemEvent::Dispatch(uiBase, event, {});
+    (uiBase->*own)();
+    uiBase->windowStatus = status;
+    if (!callBack) return;
+    try {
+        callBack(uiBase, objs);
+    } catch (const std::exception& e) {
+        LogManager::LogError(e.what());
+    }
+}
 }  // namespace
 
 void UIAnimManager::StartEnterAnim(UIWindowBase* uiBase, const UICallBack& callBack, const UIObjs& objs) {
@@ -24,16 +39,8 @@ void UIAnimManager::StartEnterAnim(UIWindowBase* uiBase, const UICallBack& callB
 }
 
 void UIAnimManager::EndEnterAnim(UIWindowBase* uiBase, const UICallBack& callBack, const UIObjs& objs) {
-    if (engine::IsNull(uiBase)) return;
-    UISystemEvent::Dispatch(uiBase, UIEvent::OnCompleteEnterAnim, {});
-    uiBase->OnCompleteEnterAnim();
-    uiBase->windowStatus = UIWindowBase::WindowStatus::Open;
-    if (!callBack) return;
-    try {
-        callBack(uiBase, objs);
-    } catch (const std::exception& e) {
-        LogManager::LogError(e.what());
-    }
+    EndAnim(uiBase, UIEvent::OnCompleteEnterAnim, &UIWindowBase::OnCompleteEnterAnim, UIWindowBase::WindowStatus::Open,
+            callBack, objs);
 }
 
 void UIAnimManager::StartExitAnim(UIWindowBase* uiBase, const UICallBack& callBack, const UIObjs& objs) {
@@ -50,16 +57,8 @@ void UIAnimManager::StartExitAnim(UIWindowBase* uiBase, const UICallBack& callBa
 }
 
 void UIAnimManager::EndExitAnim(UIWindowBase* uiBase, const UICallBack& callBack, const UIObjs& objs) {
-    if (engine::IsNull(uiBase)) return;
-    UISystemEvent::Dispatch(uiBase, UIEvent::OnCompleteExitAnim, {});
-    uiBase->OnCompleteExitAnim();
-    uiBase->windowStatus = UIWindowBase::WindowStatus::Close;
-    if (!callBack) return;
-    try {
-        callBack(uiBase, objs);
-    } catch (const std::exception& e) {
-        LogManager::LogError(e.what());
-    }
+    EndAnim(uiBase, UIEvent::OnCompleteExitAnim, &UIWindowBase::OnCompleteExitAnim, UIWindowBase::WindowStatus::Close,
+            callBack, objs);
 }
 
 }  // namespace Quendra::UI

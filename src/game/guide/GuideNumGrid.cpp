@@ -36,19 +36,9 @@ void KillTweensOf(engine::Component* c) {
 }  // namespace
 
 void GuideNumGrid::RegisterType() {
-    engine::TypeRegistry::Instance()
-        .Register<GuideNumGrid>("GuideNumGrid")
-        .Field("gridBg", &GuideNumGrid::gridBg)
-        .Field("gridHintBg", &GuideNumGrid::gridHintBg)
-        .Field("gridBigHintBg", &GuideNumGrid::gridBigHintBg)
-        .Field("num", &GuideNumGrid::num)
-        .Field("selectedBg", &GuideNumGrid::selectedBg)
-        .Field("arrow", &GuideNumGrid::arrow)
-        .Field("parentRef", &GuideNumGrid::parentRef)
-        .Setter("selectAnimCurve", [](GuideNumGrid& g, const nlohmann::json& v, engine::FieldContext& ctx) {
-            std::string why;
-            if (!tween::AnimationCurve::FromJson(v, g.selectAnimCurve, &why)) ctx.Error("field 'selectAnimCurve': " + why);
-        });
+    auto type = engine::TypeRegistry::Instance().Register<GuideNumGrid>("GuideNumGrid");
+    BindParts(type);
+    type.Field("gridBigHintBg", &GuideNumGrid::gridBigHintBg).Field("arrow", &GuideNumGrid::arrow);
 }
 
 void GuideNumGrid::Awake() {
@@ -80,10 +70,6 @@ void GuideNumGrid::OnDestroy() {
 bool GuideNumGrid::IsHintShown() const { return gridHintBg && gridHintBg->gameObject()->activeSelf(); }
 bool GuideNumGrid::IsDigitShown() const { return num && num->gameObject()->activeSelf(); }
 
-void GuideNumGrid::ShowDigit(bool on) { CellLook::Show(num, on); }
-
-void GuideNumGrid::ShowImage(engine::Image* image, bool on) { CellLook::Show(image, on); }
-
 void GuideNumGrid::SetValue(std::int32_t v) {
     value = v;
     if (v == -1) {
@@ -98,13 +84,7 @@ void GuideNumGrid::SetValue(std::int32_t v) {
 }
 
 void GuideNumGrid::InitWithGridData(const Quendra::NumGridData* gridData, std::int32_t row, std::int32_t column) {
-    if (!gridData) return;
-    mCleared = gridData->cleared;
-    value = gridData->value;
-    mColor = gridData->color;
-    y = row;
-    x = column;
-    SetGrid();
+    if (TakeGridData(gridData, row, column)) SetGrid();
 }
 
 void GuideNumGrid::SetGrid() {
@@ -118,8 +98,6 @@ void GuideNumGrid::SetGrid() {
 
 void GuideNumGrid::SetSpriteByColor(std::int32_t val) { CellLook::LiveDigit(num, val, Quendra::UI::UIHelper::IsDarkMode()); }
 
-void GuideNumGrid::SetClearSprite(std::int32_t val, bool animFade) { CellLook::ClearedDigit(num, val, animFade); }
-
 void GuideNumGrid::StopTweens() {
     KillTweensOf(this);
     KillTweensOf(num);
@@ -131,22 +109,10 @@ void GuideNumGrid::StopTweens() {
 
 void GuideNumGrid::Reset() {
     StopTweens();
-    const bool dark = Quendra::UI::UIHelper::IsDarkMode();
-    if (gridBg) {
-        ShowImage(gridBg, true);
-        gridBg->SetColor(dark ? ConstDefine::DARK_GRID_COLOR : ConstDefine::LIGHT_GRID_COLOR);
-    }
-    CellLook::SkinBackgrounds(selectedBg, gridHintBg, dark);
-    ShowImage(selectedBg, false);
+    ResetParts(Quendra::UI::UIHelper::IsDarkMode());
     if (num) num->transform()->SetLocalScale({NUM_SCALE, NUM_SCALE, 1});
-    ShowDigit(false);
-    ShowImage(gridHintBg, false);
     HideBigHintBorder();
     ShowImage(arrow, false);
-    mCleared = false;
-    // A hidden selection must not stay marked, or the cell could never be selected again.
-    mIsSelected = false;
-    x = y = -1;
     SetValue(-1);
 }
 
@@ -159,17 +125,7 @@ void GuideNumGrid::HilightTips() {
 
 void GuideNumGrid::HideTips() { ShowImage(gridHintBg, false); }
 
-void GuideNumGrid::Selected() {
-    if (mIsSelected || value == -1 || mCleared) return;
-    mIsSelected = true;
-    CellLook::ShowSelection(selectedBg, gridHintBg);
-}
-
-void GuideNumGrid::UnSelected() {
-    mIsSelected = false;
-    ShowImage(gridHintBg, false);
-    ShowImage(selectedBg, false);
-}
+void GuideNumGrid::UnSelected() { HideSelection(); }
 
 void GuideNumGrid::Clear(std::function<void()> callback) {
     mCleared = true;
@@ -179,15 +135,6 @@ void GuideNumGrid::Clear(std::function<void()> callback) {
         if (!cell) return;
         cell->SetClearSprite(cell->value, true);
         if (callback) callback();
-    });
-}
-
-tween::Tween GuideNumGrid::FadeAnim(bool isClearRow) {
-    if (!isClearRow && IsClear()) return {};
-    engine::Weak<GuideNumGrid> self(this);
-    return CellLook::SelectionFlash(selectedBg, [self] {
-        GuideNumGrid* c = self.get();
-        return c && c->mIsSelected;
     });
 }
 

@@ -16,6 +16,7 @@
 #include "services/GameLogManager.h"
 #include "services/NativeManager.h"
 #include "profile/UserProxy.h"
+#include "frame/ui/PopupHelpers.h"
 
 namespace Quendra::UI {
 
@@ -37,9 +38,7 @@ void RestartConfirm::SkinUpdate() {
     const bool dark = UIHelper::IsDarkMode();
     if (title) title->SetColor(dark ? ConstDefine::DARK_TITLE_COLOR : ConstDefine::LIGHT_TITLE_COLOR);
     if (desc) desc->SetColor(dark ? ConstDefine::DARK_DESC_COLOR : ConstDefine::LIGHT_DESC_COLOR);
-    if (close)
-        if (auto* g = close->GetComponent<engine::Image>())
-            g->SetColor(dark ? engine::Color::White() : engine::Color(0.3f, 0.49f, 0.97f));
+    popup::TintCloseButton(close, dark);
     UIHelper::ChangeImages(allImages);
 }
 

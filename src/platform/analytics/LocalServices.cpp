@@ -2,14 +2,9 @@
 
 namespace analytics {
 
-void BeginLine(std::string& line, engine::Engine& eng) {
-    line += "{\"t\":";
-    AppendJsonInt(line, eng.clock().UtcNowSeconds());
-}
-
 // ---- analytics
 
-AnalyticsService::AnalyticsService(engine::Engine& eng) : mEng(eng), mFile(eng, kFileName) {}
+AnalyticsService::AnalyticsService(engine::Engine& eng) : mRecords(eng, kFileName) {}
 
 AnalyticsService::~AnalyticsService() {
     if (mChecker.joinable()) mChecker.join();
@@ -32,76 +27,72 @@ void AnalyticsService::LogEvent(std::string_view name, const Parameter* const* p
 
 template <class P>
 void AnalyticsService::Write(std::string_view name, const P* params, std::size_t count) {
-    std::string line;
-    line.reserve(64 + count * 32);
-    BeginLine(line, mEng);
-    line += ",\"event\":";
-    AppendJsonString(line, name);
-    line += ",\"params\":";
-    AppendJsonParams(line, params, count);
-    line += '}';
-    mFile.Append(line);
+    mRecords.Append(
+        [&](std::string& line) {
+            line += ",\"event\":";
+            AppendJsonString(line, name);
+            line += ",\"params\":";
+            AppendJsonParams(line, params, count);
+        },
+        64 + count * 32);
 }
 
 // ---- attribution
 
-AttributionService::AttributionService(engine::Engine& eng) : mEng(eng), mFile(eng, kFileName) {}
+AttributionService::AttributionService(engine::Engine& eng) : mRecords(eng, kFileName) {}
 
 void AttributionService::Start(const std::string& appToken, const std::string& environment, bool) {
     mStarted = !appToken.empty();
     if (!mStarted) return;
-    std::string line;
-    BeginLine(line, mEng);
-    line += ",\"start\":{\"environment\":";
-    AppendJsonString(line, environment);
-    line += "}}";
-    mFile.Append(line);
+    mRecords.Append([&](std::string& line) {
+        line += ",\"start\":{\"environment\":";
+        AppendJsonString(line, environment);
+        line += '}';
+    });
 }
 
 void AttributionService::TrackEvent(const AttributionEvent& event) {
     if (!mStarted || event.token.empty()) return;
-    std::string line;
-    BeginLine(line, mEng);
-    line += ",\"event\":";
-    AppendJsonString(line, event.label);
-    line += ",\"params\":[";
-    if (event.callbackParameters) {
-        bool first = true;
-        for (const auto& p : *event.callbackParameters) {
-            if (!first) line += ',';
-            first = false;
-            AppendJsonString(line, p);
+    mRecords.Append([&](std::string& line) {
+        line += ",\"event\":";
+        AppendJsonString(line, event.label);
+        line += ",\"params\":[";
+        if (event.callbackParameters) {
+            bool first = true;
+            for (const auto& p : *event.callbackParameters) {
+                if (!first) line += ',';
+                first = false;
+                AppendJsonString(line, p);
+            }
         }
-    }
-    line += "]}";
-    mFile.Append(line);
+        line += ']';
+    });
 }
 
 void AttributionService::TrackAdRevenue(const std::string& source, double revenue, const std::string& currency,
                                         const std::string& network, const std::string& adUnit,
                                         const std::string& placement) {
     if (!mStarted) return;
-    std::string line;
-    BeginLine(line, mEng);
-    line += ",\"ad_revenue\":{\"source\":";
-    AppendJsonString(line, source);
-    line += ",\"revenue\":";
-    AppendJsonDouble(line, revenue);
-    line += ",\"currency\":";
-    AppendJsonString(line, currency);
-    line += ",\"network\":";
-    AppendJsonString(line, network);
-    line += ",\"ad_unit\":";
-    AppendJsonString(line, adUnit);
-    line += ",\"placement\":";
-    AppendJsonString(line, placement);
-    line += "}}";
-    mFile.Append(line);
+    mRecords.Append([&](std::string& line) {
+        line += ",\"ad_revenue\":{\"source\":";
+        AppendJsonString(line, source);
+        line += ",\"revenue\":";
+        AppendJsonDouble(line, revenue);
+        line += ",\"currency\":";
+        AppendJsonString(line, currency);
+        line += ",\"network\":";
+        AppendJsonString(line, network);
+        line += ",\"ad_unit\":";
+        AppendJsonString(line, adUnit);
+        line += ",\"placement\":";
+        AppendJsonString(line, placement);
+        line += '}';
+    });
 }
 
 // ---- social
 
-SocialService::SocialService(engine::Engine& eng) : mEng(eng), mFile(eng, kFileName) {}
+SocialService::SocialService(engine::Engine& eng) : mEng(eng), mRecords(eng, kFileName) {}
 
 void SocialService::Init(std::function<void()> onInitComplete) {
     if (onInitComplete) mWaiting.push_back(std::move(onInitComplete));
@@ -127,31 +118,25 @@ void SocialService::SetHoldInit(bool hold) {
 }
 
 void SocialService::ActivateApp() {
-    std::string line;
-    BeginLine(line, mEng);
-    line += ",\"activate\":true}";
-    mFile.Append(line);
+    mRecords.Append([](std::string& line) { line += ",\"activate\":true"; });
 }
 
 void SocialService::SetAdvertiserTrackingEnabled(bool enabled) {
-    std::string line;
-    BeginLine(line, mEng);
-    line += enabled ? ",\"advertiser_tracking\":true}" : ",\"advertiser_tracking\":false}";
-    mFile.Append(line);
+    mRecords.Append([enabled](std::string& line) {
+        line += enabled ? ",\"advertiser_tracking\":true" : ",\"advertiser_tracking\":false";
+    });
 }
 
 void SocialService::LogAppEvent(std::string_view name, float valueToSum, const std::vector<Parameter>* params) {
-    std::string line;
-    BeginLine(line, mEng);
-    line += ",\"event\":";
-    AppendJsonString(line, name);
-    line += ",\"value_to_sum\":";
-    AppendJsonDouble(line, static_cast<double>(valueToSum));
-    line += ",\"params\":";
-    if (params) AppendJsonParams(line, params->data(), params->size());
-    else line += "[]";
-    line += '}';
-    mFile.Append(line);
+    mRecords.Append([&](std::string& line) {
+        line += ",\"event\":";
+        AppendJsonString(line, name);
+        line += ",\"value_to_sum\":";
+        AppendJsonDouble(line, static_cast<double>(valueToSum));
+        line += ",\"params\":";
+        if (params) AppendJsonParams(line, params->data(), params->size());
+        else line += "[]";
+    });
 }
 
 }  // namespace analytics

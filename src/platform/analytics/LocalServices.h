@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "JsonLine.h"
@@ -15,6 +16,29 @@ namespace analytics {
 // The analytics, attribution and social-network services do not exist on this machine. These stand
 // in for them: each writes what it would send to a file of the data folder, one JSON object a line,
 // so a run leaves an honest record of what it reports. One of each per engine.
+
+// The file a stand-in writes: one JSON object a line, each opening with {"t": UTC seconds.
+class RecordFile {
+public:
+    RecordFile(engine::Engine& eng, std::string fileName) : mEng(eng), mFile(eng, std::move(fileName)) {}
+
+    // Appends {"t":SECONDS<fields>}: `fill` appends the fields, each beginning with a comma.
+    template <class Fill>
+    void Append(Fill&& fill, std::size_t sizeHint = 0) {
+        std::string line;
+        line.reserve(sizeHint);
+        line += "{\"t\":";
+        AppendJsonInt(line, mEng.clock().UtcNowSeconds());
+        fill(line);
+        line += '}';
+        mFile.Append(line);
+    }
+    LineFile& File() { return mFile; }
+
+private:
+    engine::Engine& mEng;
+    LineFile mFile;
+};
 
 // "analytics.jsonl": {"t": UTC seconds, "event": NAME, "params": [[KEY, VALUE], ...]}.
 class AnalyticsService {
@@ -36,7 +60,7 @@ public:
         LogEvent(name, params.data(), params.size());
     }
 
-    LineFile& File() { return mFile; }
+    LineFile& File() { return mRecords.File(); }
     // Waits until the dependency check has answered (tests).
     void WaitForCheck() {
         if (mChecker.joinable()) mChecker.join();
@@ -46,8 +70,7 @@ private:
     template <class P>
     void Write(std::string_view name, const P* params, std::size_t count);
 
-    engine::Engine& mEng;
-    LineFile mFile;
+    RecordFile mRecords;
     std::thread mChecker;
 };
 
@@ -76,11 +99,10 @@ public:
     void TrackAdRevenue(const std::string& source, double revenue, const std::string& currency,
                         const std::string& network, const std::string& adUnit, const std::string& placement);
 
-    LineFile& File() { return mFile; }
+    LineFile& File() { return mRecords.File(); }
 
 private:
-    engine::Engine& mEng;
-    LineFile mFile;
+    RecordFile mRecords;
     bool mStarted = false;
 };
 
@@ -102,19 +124,16 @@ public:
 
     // Test knob: a held service does not finish initialising until released.
     void SetHoldInit(bool hold);
-    LineFile& File() { return mFile; }
+    LineFile& File() { return mRecords.File(); }
 
 private:
     void CompleteInit();
 
     engine::Engine& mEng;
-    LineFile mFile;
+    RecordFile mRecords;
     bool mInitialized = false;
     bool mHold = false;
     std::vector<std::function<void()>> mWaiting;
 };
-
-// {"t":SECONDS, — the common start of every line.
-void BeginLine(std::string& line, engine::Engine& eng);
 
 }  // namespace analytics

@@ -33,14 +33,6 @@ std::string Extension(const std::string& path) {
     return ext;
 }
 
-std::string StripJsonPrefix(const std::string& what) {
-    if (!what.empty() && what[0] == '[') {
-        auto close = what.find("] ");
-        if (close != std::string::npos) return what.substr(close + 2);
-    }
-    return what;
-}
-
 // Project paths are relative and stay inside the bundle folder.
 bool NormalizePath(const std::string& in, std::string& out, std::string& error) {
     out = in;
@@ -70,7 +62,7 @@ bool ParseJson(const std::vector<std::uint8_t>& bytes, nlohmann::json& out, std:
     std::string why;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (engine::ParseJson(text, out, &why, /*comments=*/true)) return true;
-    error = "malformed JSON: " + StripJsonPrefix(why);
+    error = "malformed JSON: " + engine::StripJsonPrefix(why);
     return false;
 }
 

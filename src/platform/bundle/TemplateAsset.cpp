@@ -6,6 +6,7 @@
 
 #include "SpriteAtlas.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/JsonText.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RectTransform.h"
 #include "platform/engine/TypeRegistry.h"
@@ -61,15 +62,6 @@ struct ComponentDef {
     std::vector<FieldDef> fields;
     bool disabled = false;
 };
-
-std::string StripJsonPrefix(const std::string& what) {
-    // nlohmann's messages start with "[json.exception.type_error.302] "; the rest says it all.
-    if (!what.empty() && what[0] == '[') {
-        auto close = what.find("] ");
-        if (close != std::string::npos) return what.substr(close + 2);
-    }
-    return what;
-}
 
 std::string FileStem(const std::string& path) {
     auto slash = path.find_last_of('/');
@@ -172,7 +164,7 @@ private:
             engine::FromJson(v, out);
             return true;
         } catch (const std::exception& e) {
-            Fail(where, "rect '" + key + "': " + StripJsonPrefix(e.what()));
+            Fail(where, "rect '" + key + "': " + engine::StripJsonPrefix(e.what()));
             return false;
         }
     }
@@ -344,7 +336,7 @@ GameObject* BuildNode(const TemplateAsset::Node& n, GameObject* parent, Template
             try {
                 f.setter(*raw, f.value, ctx);
             } catch (const std::exception& e) {
-                ctx.Error("field '" + f.name + "': " + StripJsonPrefix(e.what()));
+                ctx.Error("field '" + f.name + "': " + engine::StripJsonPrefix(e.what()));
             }
         }
     }
@@ -408,7 +400,7 @@ GameObject* TemplateAsset::Instantiate(GameObject* parent) const {
         try {
             fn();
         } catch (const std::exception& e) {
-            ctx->Error(StripJsonPrefix(e.what()));
+            ctx->Error(engine::StripJsonPrefix(e.what()));
         }
     }
     root->AwakeTree();

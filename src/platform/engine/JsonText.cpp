@@ -37,4 +37,12 @@ bool ParseJson(std::string_view text, nlohmann::json& out, std::string* why, boo
     }
 }
 
+std::string StripJsonPrefix(const std::string& what) {
+    if (!what.empty() && what[0] == '[') {
+        auto close = what.find("] ");
+        if (close != std::string::npos) return what.substr(close + 2);
+    }
+    return what;
+}
+
 }  // namespace engine

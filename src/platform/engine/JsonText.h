@@ -17,4 +17,7 @@ std::size_t JsonDepth(std::string_view text, bool comments = false);
 // Parses text; false with why when it is not JSON or nests deeper than kMaxJsonDepth.
 bool ParseJson(std::string_view text, nlohmann::json& out, std::string* why, bool comments = false);
 
+// A JSON library message without its "[json.exception.type_error.302] " tag; the rest says it all.
+std::string StripJsonPrefix(const std::string& what);
+
 }  // namespace engine

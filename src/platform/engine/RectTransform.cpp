@@ -103,17 +103,7 @@ void RectTransform::SetPosition(Vector3 world) {
     SetLocalPosition(local);
 }
 
-Rect RectTransform::WorldRect() const {
-    Rect r = rect();
-    Affine2 m = LocalToWorld();
-    Vector2 c[4] = {m.Apply(r.min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.max()), m.Apply({r.xMin(), r.yMax()})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
-    }
-    return Rect::MinMax(x0, y0, x1, y1);
-}
+Rect RectTransform::WorldRect() const { return LocalToWorld().ApplyBounds(rect()); }
 
 Vector3 RectTransform::lossyScale() const {
     Vector3 s = mLocalScale;

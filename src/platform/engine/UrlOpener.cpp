@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "Log.h"
+#include "TextCase.h"
 
 namespace engine::UrlOpener {
 
@@ -16,13 +17,6 @@ Handler& CurrentHandler() {
 std::vector<std::string>& RecordedList() {
     static std::vector<std::string> list;
     return list;
-}
-
-bool StartsWithNoCase(const std::string& s, const char* prefix) {
-    std::size_t i = 0;
-    for (; prefix[i]; ++i)
-        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
 }
 
 }  // namespace

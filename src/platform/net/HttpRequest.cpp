@@ -10,17 +10,11 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/TextCase.h"
 
 namespace net {
 
 namespace {
-
-bool StartsWithNoCase(const std::string& s, const char* prefix) {
-    std::size_t i = 0;
-    for (; prefix[i]; ++i)
-        if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    return true;
-}
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -169,7 +163,7 @@ HttpRequest::~HttpRequest() {
 bool HttpRequest::IsHttpUrl(const std::string& url) {
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7F) return false;
-    return (StartsWithNoCase(url, "https://") && url.size() > 8) || (StartsWithNoCase(url, "http://") && url.size() > 7);
+    return (engine::StartsWithNoCase(url, "https://") && url.size() > 8) || (engine::StartsWithNoCase(url, "http://") && url.size() > 7);
 }
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, HttpOptions options) {
@@ -188,7 +182,7 @@ std::shared_ptr<HttpRequest> HttpRequest::Get(const std::string& url, HttpOption
         r.Finish(HttpResult::ConnectionError, "the transfer engine could not start");
         return req;
     }
-    const bool https = StartsWithNoCase(url, "https://");
+    const bool https = engine::StartsWithNoCase(url, "https://");
     CURL* e = r.easy;
     curl_easy_setopt(e, CURLOPT_URL, url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -32,6 +32,18 @@ void FinishNumber(std::string& out, const char* begin, const char* end) {
     out += ".0";
 }
 
+// The shortest text that reads back as v; null for what JSON cannot hold.
+template <class F>
+void AppendShortest(std::string& out, F v) {
+    if (!std::isfinite(v)) {
+        out += "null";
+        return;
+    }
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    FinishNumber(out, buf, res.ptr);
+}
+
 }  // namespace
 
 void AppendString(std::string& out, std::string_view s) {
@@ -76,24 +88,8 @@ void AppendString(std::string& out, std::string_view s) {
     out += '"';
 }
 
-void AppendFloat(std::string& out, float v) {
-    if (!std::isfinite(v)) {
-        out += "null";
-        return;
-    }
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    FinishNumber(out, buf, res.ptr);
-}
+void AppendFloat(std::string& out, float v) { AppendShortest(out, v); }
 
-void AppendDouble(std::string& out, double v) {
-    if (!std::isfinite(v)) {
-        out += "null";
-        return;
-    }
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    FinishNumber(out, buf, res.ptr);
-}
+void AppendDouble(std::string& out, double v) { AppendShortest(out, v); }
 
 }  // namespace save::detail

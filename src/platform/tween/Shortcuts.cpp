@@ -14,6 +14,20 @@ bool Check(const RectTransform* rt, const char* what) {
     engine::LogWarning("tween.", what, ": no transform");
     return false;
 }
+
+// One axis of a vector property: the tween reads and writes the whole vector and moves only that axis.
+template <Vector3 (RectTransform::*Get)() const, void (RectTransform::*Set)(Vector3), float Vector3::*Axis>
+Tween AxisTo(RectTransform* rt, const char* what, float to, float duration) {
+    if (!Check(rt, what)) return {};
+    return To([rt] { return (rt->*Get)().*Axis; },
+              [rt](float v) {
+                  Vector3 p = (rt->*Get)();
+                  p.*Axis = v;
+                  (rt->*Set)(p);
+              },
+              to, duration)
+        .SetTarget(rt);
+}
 }  // namespace
 
 Tween DOLocalMove(RectTransform* rt, Vector3 to, float duration) {
@@ -22,26 +36,10 @@ Tween DOLocalMove(RectTransform* rt, Vector3 to, float duration) {
         .SetTarget(rt);
 }
 Tween DOLocalMoveX(RectTransform* rt, float to, float duration) {
-    if (!Check(rt, "DOLocalMoveX")) return {};
-    return To([rt] { return rt->localPosition().x; },
-              [rt](float x) {
-                  Vector3 p = rt->localPosition();
-                  p.x = x;
-                  rt->SetLocalPosition(p);
-              },
-              to, duration)
-        .SetTarget(rt);
+    return AxisTo<&RectTransform::localPosition, &RectTransform::SetLocalPosition, &Vector3::x>(rt, "DOLocalMoveX", to, duration);
 }
 Tween DOLocalMoveY(RectTransform* rt, float to, float duration) {
-    if (!Check(rt, "DOLocalMoveY")) return {};
-    return To([rt] { return rt->localPosition().y; },
-              [rt](float y) {
-                  Vector3 p = rt->localPosition();
-                  p.y = y;
-                  rt->SetLocalPosition(p);
-              },
-              to, duration)
-        .SetTarget(rt);
+    return AxisTo<&RectTransform::localPosition, &RectTransform::SetLocalPosition, &Vector3::y>(rt, "DOLocalMoveY", to, duration);
 }
 
 Tween DOMove(RectTransform* rt, Vector3 to, float duration) {
@@ -49,26 +47,10 @@ Tween DOMove(RectTransform* rt, Vector3 to, float duration) {
     return To([rt] { return rt->position(); }, [rt](Vector3 v) { rt->SetPosition(v); }, to, duration).SetTarget(rt);
 }
 Tween DOMoveX(RectTransform* rt, float to, float duration) {
-    if (!Check(rt, "DOMoveX")) return {};
-    return To([rt] { return rt->position().x; },
-              [rt](float x) {
-                  Vector3 p = rt->position();
-                  p.x = x;
-                  rt->SetPosition(p);
-              },
-              to, duration)
-        .SetTarget(rt);
+    return AxisTo<&RectTransform::position, &RectTransform::SetPosition, &Vector3::x>(rt, "DOMoveX", to, duration);
 }
 Tween DOMoveY(RectTransform* rt, float to, float duration) {
-    if (!Check(rt, "DOMoveY")) return {};
-    return To([rt] { return rt->position().y; },
-              [rt](float y) {
-                  Vector3 p = rt->position();
-                  p.y = y;
-                  rt->SetPosition(p);
-              },
-              to, duration)
-        .SetTarget(rt);
+    return AxisTo<&RectTransform::position, &RectTransform::SetPosition, &Vector3::y>(rt, "DOMoveY", to, duration);
 }
 
 Tween DOAnchorPos(RectTransform* rt, Vector2 to, float duration) {
@@ -100,26 +82,10 @@ Tween DOScale(RectTransform* rt, Vector3 to, float duration) {
     return To([rt] { return rt->localScale(); }, [rt](Vector3 v) { rt->SetLocalScale(v); }, to, duration).SetTarget(rt);
 }
 Tween DOScaleX(RectTransform* rt, float to, float duration) {
-    if (!Check(rt, "DOScaleX")) return {};
-    return To([rt] { return rt->localScale().x; },
-              [rt](float x) {
-                  Vector3 s = rt->localScale();
-                  s.x = x;
-                  rt->SetLocalScale(s);
-              },
-              to, duration)
-        .SetTarget(rt);
+    return AxisTo<&RectTransform::localScale, &RectTransform::SetLocalScale, &Vector3::x>(rt, "DOScaleX", to, duration);
 }
 Tween DOScaleY(RectTransform* rt, float to, float duration) {
-    if (!Check(rt, "DOScaleY")) return {};
-    return To([rt] { return rt->localScale().y; },
-              [rt](float y) {
-                  Vector3 s = rt->localScale();
-                  s.y = y;
-                  rt->SetLocalScale(s);
-              },
-              to, duration)
-        .SetTarget(rt);
+    return AxisTo<&RectTransform::localScale, &RectTransform::SetLocalScale, &Vector3::y>(rt, "DOScaleY", to, duration);
 }
 
 Tween DOLocalRotateZ(RectTransform* rt, float degrees, float duration) {

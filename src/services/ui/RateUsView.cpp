@@ -7,6 +7,7 @@
 #include "frame/ui/UIWindowFields.h"
 #include "frame/ui/UIWindowRegistry.h"
 #include "services/RateController.h"
+#include "frame/ui/PopupHelpers.h"
 
 namespace Quendra::UI {
 
@@ -19,9 +20,7 @@ void RateUsView::SkinUpdate() {
     const bool dark = UIHelper::IsDarkMode();
     if (title) title->SetColor(dark ? ConstDefine::DARK_TITLE_COLOR : ConstDefine::LIGHT_TITLE_COLOR);
     if (desc) desc->SetColor(dark ? ConstDefine::DARK_DESC_COLOR : ConstDefine::LIGHT_DESC_COLOR);
-    if (closeBtn)
-        if (auto* g = closeBtn->GetComponent<engine::Image>())
-            g->SetColor(dark ? engine::Color::White() : engine::Color(0.3f, 0.49f, 0.97f, 1));
+    popup::TintCloseButton(closeBtn, dark);
     UIHelper::ChangeImages(allImages);
 }
 

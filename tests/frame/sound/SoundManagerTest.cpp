@@ -15,6 +15,7 @@
 #include "platform/bundle/BundleManager.h"
 #include "platform/engine/ui/Audio.h"
 #include "platform/engine/ui/Camera.h"
+#include "platform/TestWav.h"
 #include "profile/UserProxy.h"
 
 using Quendra::NotiName;
@@ -25,26 +26,7 @@ namespace {
 
 // A silent mono 16-bit WAV of the given length.
 void WriteWav(const std::filesystem::path& file, double seconds) {
-    std::filesystem::create_directories(file.parent_path());
-    const std::uint32_t rate = 8000;
-    const std::uint32_t bytes = static_cast<std::uint32_t>(seconds * rate) * 2;
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    std::string silence(bytes, '\0');
-    out.write(silence.data(), bytes);
+    testwav::WriteMono16(file, 8000, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 8000)));
 }
 
 class SoundTest : public FrameTest {

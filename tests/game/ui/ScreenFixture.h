@@ -109,13 +109,9 @@ protected:
 
     // A new run on the same data folder: nothing survives but the files (the test's own set-up runs again).
     void Restart() {
-        Quendra::SingletonRegistry::ResetAllForTests();
-        save::SaveFile::ResetCache();
         bundle::BundleManager::Instance().ClearCache();
-        eng.reset();
-        eng = std::make_unique<engine::Engine>();
+        NewProcess(static_cast<double>(kNow));
         eng->Seed(777);
-        SetNow(static_cast<double>(kNow));
         BeforeRun();
         StartRun();
     }

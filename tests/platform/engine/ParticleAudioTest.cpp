@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "platform/TestWav.h"
 
 using namespace engine;
 
@@ -81,30 +82,9 @@ namespace {
 
 std::string WriteWav(const std::string& name, double seconds) {
     auto dir = std::filesystem::temp_directory_path() / ("quendra_audio_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
     std::string path = (dir / name).string();
-    std::uint32_t rate = 8000, byteRate = rate * 2;
-    std::uint32_t dataSize = static_cast<std::uint32_t>(seconds * byteRate);
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataSize);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(byteRate);
-    u16(2);
-    u16(16);
-    out.write("LIST", 4);  // a chunk the reader must skip
-    u32(3);
-    out.write("abc\0", 4);
-    out.write("data", 4);
-    u32(dataSize);
-    std::vector<char> zeros(dataSize, 0);
-    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    // With a chunk the reader must skip.
+    testwav::WriteMono16(path, 8000, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 8000)), "LIST", "abc");
     return path;
 }
 

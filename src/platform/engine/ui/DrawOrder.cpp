@@ -25,18 +25,6 @@ namespace {
 
 using namespace roles;
 
-Rect WorldBounds(const Affine2& m, const Rect& r) {
-    Vector2 c[4] = {m.Apply(r.min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.max()), m.Apply({r.xMin(), r.yMax()})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect::MinMax(x0, y0, x1, y1);
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
     float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -204,7 +192,7 @@ void RenderQueue::Visit(GameObject* go, const State& parent) {
     }
 
     if (clipsChildren) {
-        Rect b = WorldBounds(s.world, s.rect);
+        Rect b = s.world.ApplyBounds(s.rect);
         s.clip = s.clipped ? Intersect(s.clip, b) : b;
         s.clipped = true;
     }

@@ -15,18 +15,6 @@ void SetAxis(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = valu
 float MinOf(const Rect& r, int axis) { return axis == 0 ? r.xMin() : r.yMin(); }
 float SizeOf(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
 
-Rect Bounds(const Affine2& m, const Rect& r) {
-    Vector2 c[4] = {m.Apply(r.min()), m.Apply({r.xMax(), r.yMin()}), m.Apply(r.max()), m.Apply({r.xMin(), r.yMax()})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return Rect::MinMax(x0, y0, x1, y1);
-}
-
 }  // namespace
 
 RectTransform* ScrollRect::ViewRect() const {
@@ -45,12 +33,12 @@ Rect ScrollRect::ViewBounds() const {
     if (!ContentValid()) return view->rect();
     GameObject* p = Content()->gameObject()->parent();
     Affine2 toParent = p ? p->transform()->WorldToLocal() : Affine2{};
-    return Bounds(toParent * view->LocalToWorld(), view->rect());
+    return (toParent * view->LocalToWorld()).ApplyBounds(view->rect());
 }
 
 Rect ScrollRect::ContentBounds() const {
     if (!ContentValid()) return {};
-    return Bounds(Content()->LocalToParent(), Content()->rect());
+    return Content()->LocalToParent().ApplyBounds(Content()->rect());
 }
 
 Rect ScrollRect::ClampBounds(const Rect& view, Vector2 shift) const {

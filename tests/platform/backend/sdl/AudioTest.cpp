@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "SdlTestSupport.h"
+#include "platform/TestWav.h"
 #include "platform/backend/sdl/MixerAudio.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/engine/Engine.h"
@@ -24,22 +25,9 @@ std::string WriteTone(const std::string& name, double seconds) {
     const std::uint32_t samples = static_cast<std::uint32_t>(rate * seconds);
     // One file per test: ctest runs tests side by side.
     std::string path = sdltest::OutPath(std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + name);
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + samples * 2);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(samples * 2);
-    for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.125))));
+    std::vector<std::int16_t> tone(samples);
+    for (std::uint32_t i = 0; i < samples; ++i) tone[i] = static_cast<std::int16_t>(8000 * std::sin(i * 0.125));
+    testwav::WriteMono16(path, rate, tone);
     return path;
 }
 
