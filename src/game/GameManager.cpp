@@ -261,17 +261,16 @@ void GameManager::StartDiagonalNextStage() {
 }
 
 void GameManager::StartChallengeDiagonalNextStage() {
-    UndoManager::Instance()->ClearDiagonalStack();
-    StartNextStageCommon(Quendra::ConstDefine::LEFT_NUM_ADD_INIT_TIMES_CHALLENGE_GAME);
-    GameLogManager::Instance()->SendWinStageLog();
-    mStageTime = 0;
-    Notify(NotiName::INIT_NEW_GAME);
-    Notify(NotiName::UPDATE_DIAGONAL_STAGE_STATE);
+    StartChallengeOrEventNextStage(Quendra::ConstDefine::LEFT_NUM_ADD_INIT_TIMES_CHALLENGE_GAME);
 }
 
 void GameManager::StartEventNextStage() {
+    StartChallengeOrEventNextStage(Quendra::ConstDefine::LEFT_NUM_ADD_INIT_TIMES_EVENT_GAME);
+}
+
+void GameManager::StartChallengeOrEventNextStage(std::int32_t addTimes) {
     UndoManager::Instance()->ClearDiagonalStack();
-    StartNextStageCommon(Quendra::ConstDefine::LEFT_NUM_ADD_INIT_TIMES_EVENT_GAME);
+    StartNextStageCommon(addTimes);
     GameLogManager::Instance()->SendWinStageLog();
     mStageTime = 0;
     Notify(NotiName::INIT_NEW_GAME);

@@ -173,6 +173,8 @@ private:
     void CloseWindow(const char* className);
     bool RowIsFull(const std::vector<NumGrid*>& row) const;
     void StartNextStageCommon(std::int32_t addTimes);
+    // The next stage of a challenge or event game: its steps and adds start over, the win is logged.
+    void StartChallengeOrEventNextStage(std::int32_t addTimes);
     // What every continuation of a saved game shares.
     void RestoreProgress(const GameProgress& progress, bool withBoard);
 

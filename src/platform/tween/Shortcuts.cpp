@@ -16,12 +16,12 @@ bool Check(const RectTransform* rt, const char* what) {
 }
 
 // One axis of a vector property: the tween reads and writes the whole vector and moves only that axis.
-template <Vector3 (RectTransform::*Get)() const, void (RectTransform::*Set)(Vector3), float Vector3::*Axis>
+template <auto Get, auto Set, auto Axis>
 Tween AxisTo(RectTransform* rt, const char* what, float to, float duration) {
     if (!Check(rt, what)) return {};
     return To([rt] { return (rt->*Get)().*Axis; },
               [rt](float v) {
-                  Vector3 p = (rt->*Get)();
+                  auto p = (rt->*Get)();
                   p.*Axis = v;
                   (rt->*Set)(p);
               },
@@ -59,16 +59,12 @@ Tween DOAnchorPos(RectTransform* rt, Vector2 to, float duration) {
         .SetTarget(rt);
 }
 Tween DOAnchorPosX(RectTransform* rt, float to, float duration) {
-    if (!Check(rt, "DOAnchorPosX")) return {};
-    return To([rt] { return rt->anchoredPosition().x; },
-              [rt](float x) { rt->SetAnchoredPosition({x, rt->anchoredPosition().y}); }, to, duration)
-        .SetTarget(rt);
+    return AxisTo<&RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition, &Vector2::x>(
+        rt, "DOAnchorPosX", to, duration);
 }
 Tween DOAnchorPosY(RectTransform* rt, float to, float duration) {
-    if (!Check(rt, "DOAnchorPosY")) return {};
-    return To([rt] { return rt->anchoredPosition().y; },
-              [rt](float y) { rt->SetAnchoredPosition({rt->anchoredPosition().x, y}); }, to, duration)
-        .SetTarget(rt);
+    return AxisTo<&RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition, &Vector2::y>(
+        rt, "DOAnchorPosY", to, duration);
 }
 Tween DOAnchorPos3D(RectTransform* rt, Vector3 to, float duration) {
     if (!Check(rt, "DOAnchorPos3D")) return {};

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../FrameFixture.h"
+#include "../BundleFixture.h"
 #include "frame/FrameTypes.h"
 #include "frame/ParlowConst.h"
 #include "frame/assets/AssetLoader.h"
@@ -20,31 +20,18 @@ using R = Quendra::ParlowConst::Res;
 namespace {
 
 // The shipped assets as the bundle, plus whatever a test writes.
-class AssetsTest : public FrameTest {
+class AssetsTest : public BundleTest {
 protected:
     void SetUp() override {
-        FrameTest::SetUp();
+        BundleTest::SetUp();
         Quendra::RegisterFrameTypes();
-        bundleDir = dir + "/bundle";
-        std::filesystem::create_directories(bundleDir);
-        std::filesystem::copy(std::string(QUENDRA_SOURCE_DIR) + "/res", bundleDir, std::filesystem::copy_options::recursive);
+        CopyProjectAssets();
         // Rows of our own: the pools are tested, not what the board puts in its rows.
         for (const char* row : {R::PREFAB_GRID_ROW, R::PREFAB_GUIDE_GRID_ROW, R::PREFAB_SCORE_ITEM})
-            Write(row, R"({"rect": {"sizeDelta": [1000, 110]}, "children": [{"name": "Cell", "components": [{"type": "Image"}]}]})");
-        bundle::BundleManager::Instance().Init(bundleDir);
-        bundle::BundleManager::Instance().ClearCache();
-    }
-    void TearDown() override {
-        FrameTest::TearDown();
-        bundle::BundleManager::Instance().ClearCache();
-    }
-    void Write(const std::string& path, const std::string& text) {
-        auto full = std::filesystem::path(bundleDir) / path;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full) << text;
+            WriteBundle(row, R"({"rect": {"sizeDelta": [1000, 110]}, "children": [{"name": "Cell", "components": [{"type": "Image"}]}]})");
+        UseBundle();
     }
     PoolManager* Pools() { return PoolManager::Instance(); }
-    std::string bundleDir;
 };
 
 using PoolManagerTest = AssetsTest;
@@ -232,8 +219,8 @@ TEST_F(AssetsTest, TheAtlasPreloadCallsBackHalfASecondAfterTheLastAtlas) {
 }
 
 TEST_F(AssetsTest, SpritesAreFoundInTheThreeAtlasesInOrder) {
-    Write("Assets/Game/GameRes/Atlas/atlas_trophy.spriteatlas",
-          R"({"sprites": {"tex_hint_1": {"color": "#FF0000FF"}, "only_in_trophy": {}}})");
+    WriteBundle("Assets/Game/GameRes/Atlas/atlas_trophy.spriteatlas",
+                R"({"sprites": {"tex_hint_1": {"color": "#FF0000FF"}, "only_in_trophy": {}}})");
     bundle::BundleManager::Instance().ClearCache();
     auto hint = Quendra::AssetLoader::LoadSprite("tex_hint_1.png");
     ASSERT_TRUE(hint);

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../FrameFixture.h"
+#include "../BundleFixture.h"
 #include "frame/assets/BuildinSceneLoader.h"
 #include "frame/assets/ObjectPool.h"
 #include "game/GameManager.h"
@@ -13,28 +13,16 @@
 
 namespace {
 
-class SceneLoaderTest : public FrameTest {
+class SceneLoaderTest : public BundleTest {
 protected:
     void SetUp() override {
-        FrameTest::SetUp();
-        bundleDir = dir + "/bundle";
-        Write("Assets/Game/GameRes/Scenes/first.prefab", R"({"name": "First", "children": [{"name": "Loader"}]})");
-        Write("Assets/Game/GameRes/Scenes/second.prefab", R"({"name": "Second"})");
-        Write(Quendra::BuildinSceneLoader::SCENE_LIST,
-              R"({"scenes": ["Assets/Game/GameRes/Scenes/first.prefab", "Assets/Game/GameRes/Scenes/second.prefab"]})");
-        bundle::BundleManager::Instance().Init(bundleDir);
-        bundle::BundleManager::Instance().ClearCache();
+        BundleTest::SetUp();
+        WriteBundle("Assets/Game/GameRes/Scenes/first.prefab", R"({"name": "First", "children": [{"name": "Loader"}]})");
+        WriteBundle("Assets/Game/GameRes/Scenes/second.prefab", R"({"name": "Second"})");
+        WriteBundle(Quendra::BuildinSceneLoader::SCENE_LIST,
+                    R"({"scenes": ["Assets/Game/GameRes/Scenes/first.prefab", "Assets/Game/GameRes/Scenes/second.prefab"]})");
+        UseBundle();
     }
-    void TearDown() override {
-        FrameTest::TearDown();
-        bundle::BundleManager::Instance().ClearCache();
-    }
-    void Write(const std::string& path, const std::string& text) {
-        auto full = std::filesystem::path(bundleDir) / path;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full) << text;
-    }
-    std::string bundleDir;
 };
 
 TEST_F(SceneLoaderTest, LoadReplacesTheOpenSceneOnALaterFrame) {
@@ -67,7 +55,7 @@ TEST_F(SceneLoaderTest, LoadReplacesTheOpenSceneOnALaterFrame) {
 }
 
 TEST_F(SceneLoaderTest, AnUnreadableListLoadsNothing) {
-    Write(Quendra::BuildinSceneLoader::SCENE_LIST, R"({"scenes": "first"})");
+    WriteBundle(Quendra::BuildinSceneLoader::SCENE_LIST, R"({"scenes": "first"})");
     bundle::BundleManager::Instance().ClearCache();
     auto* go = engine::GameObject::Create("Holder");
     testing::internal::CaptureStderr();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../FrameFixture.h"
+#include "../BundleFixture.h"
 #include "frame/Commands.h"
 #include "frame/FrameTypes.h"
 #include "frame/GameFacade.h"
@@ -130,17 +130,14 @@ inline std::string WindowTemplate(const std::string& cls, const std::string& lay
       ]})";
 }
 
-class UiTest : public FrameTest {
+class UiTest : public BundleTest {
 protected:
     void SetUp() override {
-        FrameTest::SetUp();
+        BundleTest::SetUp();
         Quendra::RegisterFrameTypes();
         RegisterTestWindows();
         Log().clear();
-        bundleDir = dir + "/bundle";
-        std::filesystem::create_directories(bundleDir);
-        std::filesystem::copy(std::string(QUENDRA_SOURCE_DIR) + "/res", bundleDir,
-                              std::filesystem::copy_options::recursive);
+        CopyProjectAssets();
         // The sounds the build made, so clicks find their clip.
         std::error_code ec;
         std::filesystem::copy(std::string(QUENDRA_BUNDLE_DIR) + "/Assets/Game/GameRes/Audios",
@@ -153,14 +150,9 @@ protected:
                      {"Quendra.UI.TestPopupWindow", "Assets/Test/popup.prefab"},
                      {"Quendra.UI.TestGameWindow", "Assets/Test/game.prefab"},
                      {"Quendra.UI.TestUpperWindow", "Assets/Test/upper.prefab"}});
-        bundle::BundleManager::Instance().Init(bundleDir);
-        bundle::BundleManager::Instance().ClearCache();
+        UseBundle();
         engine::EventSystem::Current();
         if (startUi) StartUi();
-    }
-    void TearDown() override {
-        FrameTest::TearDown();
-        bundle::BundleManager::Instance().ClearCache();
     }
 
     // The shipped UI root, the profile and the window manager, as the main scene has them.
@@ -174,11 +166,6 @@ protected:
         eng->StepFrames(1);
     }
 
-    void WriteBundle(const std::string& path, const std::string& text) {
-        auto full = std::filesystem::path(bundleDir) / path;
-        std::filesystem::create_directories(full.parent_path());
-        std::ofstream(full) << text;
-    }
     void AddToConfig(const std::vector<std::pair<std::string, std::string>>& pairs) {
         auto file = std::filesystem::path(bundleDir) / "Assets/Game/GameRes/Configs/UIAssetPathConfig.asset";
         std::ifstream in(file);
@@ -217,7 +204,6 @@ protected:
     }
 
     bool startUi = true;
-    std::string bundleDir;
     engine::GameObject* root = nullptr;
     Quendra::UI::UIManager* mgr = nullptr;
 };
