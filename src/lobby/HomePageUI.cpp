@@ -27,12 +27,13 @@
 #include "progression/WheelView.h"
 #include "services/GameAdsManager.h"
 #include "services/GameLogManager.h"
+#include "frame/ui/PopupHelpers.h"
 
 namespace Quendra::UI {
 
 namespace {
 
-UserProxy* Profile() { return GameFacade::Instance() ? GameFacade::Instance()->UserProxy() : nullptr; }
+using popup::Profile;
 Parlow::Scripts::Log::GameLogManager* Analytics() { return Parlow::Scripts::Log::GameLogManager::Instance(); }
 
 void SetActive(engine::GameObject* go, bool on) {

@@ -21,7 +21,7 @@
 namespace Quendra::UI {
 
 namespace {
-UserProxy* Profile() { return GameFacade::Instance() ? GameFacade::Instance()->UserProxy() : nullptr; }
+using popup::Profile;
 
 void PlayClick(UIWindowBase* w) { w->SendNotification(NotiName::PLAY_SOUND, std::string(ParlowConst::Res::SND_UI_CLICK)); }
 }  // namespace

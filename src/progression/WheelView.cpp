@@ -25,6 +25,7 @@
 #include "progression/RewardDataWrapper.h"
 #include "services/GameAdsManager.h"
 #include "services/GameLogManager.h"
+#include "frame/ui/PopupHelpers.h"
 
 namespace Quendra::UI {
 
@@ -34,14 +35,9 @@ using Parlow::Scripts::Game::RewardDataWrapper;
 
 namespace {
 
-UserProxy* User() {
-    auto* facade = GameFacade::Instance();
-    return facade ? facade->UserProxy() : nullptr;
-}
+using popup::PlaySound;
 
-void PlaySound(const char* path) {
-    if (auto* facade = GameFacade::Instance()) facade->SendNotification(NotiName::PLAY_SOUND, std::string(path));
-}
+UserProxy* User() { return popup::Profile(); }
 
 }  // namespace
 

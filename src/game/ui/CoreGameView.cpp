@@ -45,6 +45,7 @@
 #include "services/NativeManager.h"
 #include "platform/rx/Timers.h"
 #include "services/GameLogManager.h"
+#include "frame/ui/PopupHelpers.h"
 
 namespace Quendra::UI {
 
@@ -69,9 +70,7 @@ std::int32_t TempMaxScore() {
     return p ? p->TempMaxScore() : 0;
 }
 
-void PlaySound(const char* path) {
-    if (auto* facade = GameFacade::Instance()) facade->SendNotification(NotiName::PLAY_SOUND, std::string(path));
-}
+using popup::PlaySound;
 
 void SetActive(engine::Component* c, bool on) {
     if (c && c->gameObject()) c->gameObject()->SetActive(on);
